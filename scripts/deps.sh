@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need from Debian's packages, and only what is missing.
+# Usage: scripts/deps.sh [group...]   groups: build (default), test
+set -euo pipefail
+
+declare -A group
+group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2"
+group[test]="libgtest-dev"
+
+wanted=()
+for g in "${@:-build}"; do
+  [ -n "${group[$g]+x}" ] || { echo "deps.sh: unknown group '$g'" >&2; exit 2; }
+  read -r -a pkgs <<<"${group[$g]}"
+  wanted+=("${pkgs[@]}")
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing from Debian: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,57 @@
+#include "canvas.h"
+
+#include <algorithm>
+
+namespace bgi {
+
+Rect unite(Rect a, Rect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+void Canvas::resize(int w, int h, Pixel fill_with) {
+    width = w;
+    height = h;
+    pixels.assign(static_cast<std::size_t>(w) * h, fill_with);
+}
+
+Rect Canvas::clip(Rect r) const {
+    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
+    return c.empty() ? Rect{} : c;
+}
+
+Rect Canvas::fill(Rect r, Pixel p) {
+    r = clip(r);
+    for (int y = r.y0; y < r.y1; ++y)
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + r.x0, r.x1 - r.x0, p);
+    return r;
+}
+
+Rect Canvas::outline(int left, int top, int right, int bottom, Pixel p) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    fill({left, top, right + 1, top + 1}, p);
+    fill({left, bottom, right + 1, bottom + 1}, p);
+    fill({left, top, left + 1, bottom + 1}, p);
+    fill({right, top, right + 1, bottom + 1}, p);
+    return clip({left, top, right + 1, bottom + 1});
+}
+
+void Canvas::blend(int x, int y, Pixel p, int coverage) {
+    if (x < 0 || y < 0 || x >= width || y >= height || coverage <= 0) return;
+    Pixel& q = pixels[static_cast<std::size_t>(y) * width + x];
+    if (coverage >= 255) {
+        q = p;
+        return;
+    }
+    Pixel out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int fg = (p >> shift) & 0xff, bg = (q >> shift) & 0xff;
+        int c = (fg * coverage + bg * (255 - coverage) + 127) / 255;
+        out |= static_cast<Pixel>(c) << shift;
+    }
+    q = out;
+}
+
+}  // namespace bgi

@@ -1,0 +1,40 @@
+// The canvas: the window's pixels, owned by the core. Every pixel the player sees is drawn here first;
+// a backend only copies a changed rectangle of it to the screen.
+#ifndef PISICA_BGI_CANVAS_H
+#define PISICA_BGI_CANVAS_H
+
+#include <cstdint>
+#include <vector>
+
+namespace bgi {
+
+// A pixel is 0x00RRGGBB.
+using Pixel = std::uint32_t;
+
+// A rectangle of pixels, half-open: x0 <= x < x1, y0 <= y < y1. Empty when x0 >= x1 or y0 >= y1.
+struct Rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Rect unite(Rect a, Rect b);
+
+struct Canvas {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;  // row after row, width pixels each
+
+    void resize(int w, int h, Pixel fill);
+    Rect bounds() const { return {0, 0, width, height}; }
+    Rect clip(Rect r) const;
+    // Both return the part of the canvas they changed.
+    Rect fill(Rect r, Pixel p);
+    Rect outline(int left, int top, int right, int bottom, Pixel p);
+    // Lays colour p over pixel (x, y) with coverage 0..255; outside the canvas, nothing.
+    void blend(int x, int y, Pixel p, int coverage);
+    Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+}  // namespace bgi
+
+#endif

@@ -1,0 +1,132 @@
+// The core: the graphics.h calls over the canvas, the text and the key queue. It knows no platform;
+// it tells the backend (platform.h) what changed and asks it for keys.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core.h"
+#include "graphics.h"
+#include "platform.h"
+#include "text.h"
+
+namespace bgi {
+namespace {
+
+struct State {
+    Canvas canvas;
+    bool window_open = false;
+    int result = grOk;
+    int colour = WHITE;
+    int charsize = 1;
+    std::vector<std::string>* log = nullptr;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The background colour stays black: nothing here changes it.
+constexpr Pixel background = 0x000000;
+
+// BGI's font sizes grow in steps of half the 21-pixel cell of size 2.
+int pixel_height(int charsize) { return charsize * 21 / 2; }
+
+void show(Rect changed) {
+    State& s = state();
+    if (s.window_open && !changed.empty()) platform::present(s.canvas, changed);
+}
+
+void log_call(const std::string& line) {
+    if (state().log) state().log->push_back(line);
+}
+
+}  // namespace
+
+Pixel palette(int colour) {
+    static const Pixel colours[16] = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    };
+    return colours[colour & 15];
+}
+
+const Canvas& canvas() { return state().canvas; }
+
+void window_closed() {
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+void set_call_log(std::vector<std::string>* log) { state().log = log; }
+
+}  // namespace bgi
+
+using namespace bgi;
+
+void initgraph(int* graphdriver, int* graphmode, const char*) {
+    // The layer needs no driver: any request is served by the one window that initwindow opens.
+    if (graphdriver && *graphdriver == DETECT) *graphdriver = VGA;
+    if (graphmode && graphdriver && *graphdriver == VGA) *graphmode = VGAHI;
+    state().result = grOk;
+}
+
+int initwindow(int width, int height, const char* title, int left, int top, bool, bool) {
+    State& s = state();
+    if (s.window_open) closegraph();
+    s.canvas.resize(width, height, background);
+    if (!platform::open_window(width, height, title ? title : "", left, top)) {
+        s.result = grNotDetected;
+        return -1;
+    }
+    s.window_open = true;
+    show(s.canvas.bounds());
+    return 0;
+}
+
+int graphresult() {
+    // As in BGI, reading the result resets it.
+    int r = state().result;
+    state().result = grOk;
+    return r;
+}
+
+void cleardevice() {
+    log_call("clear");
+    show(state().canvas.fill(state().canvas.bounds(), background));
+}
+
+void settextstyle(int, int, int charsize) { state().charsize = charsize < 1 ? 1 : charsize > 10 ? 10 : charsize; }
+
+void setcolor(int color) { state().colour = color; }
+
+void outtextxy(int x, int y, const char* textstring) {
+    State& s = state();
+    const char* t = textstring ? textstring : "";
+    log_call("text " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(s.colour) + " " + t);
+    show(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    State& s = state();
+    log_call("rect " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+             std::to_string(bottom) + " " + std::to_string(s.colour));
+    show(s.canvas.outline(left, top, right, bottom, palette(s.colour)));
+}
+
+int getch() {
+    // Without a window no key can ever come: answer at once rather than wait for ever.
+    if (!state().window_open && !key_waiting()) return -1;
+    while (!key_waiting()) platform::wait_for_key();
+    int value = static_cast<signed char>(pop_key());
+    log_call("getch " + std::to_string(value));
+    return value;
+}
+
+void closegraph(int) {
+    State& s = state();
+    if (s.window_open) platform::close_window();
+    s.window_open = false;
+    s.canvas = Canvas{};
+    clear_keys();
+}

@@ -1,0 +1,35 @@
+// What the core offers its backends and tests, beside the plain graphics.h face.
+#ifndef PISICA_BGI_CORE_H
+#define PISICA_BGI_CORE_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas.h"
+
+namespace bgi {
+
+// The colour of BGI palette number `colour` (0..15; other numbers wrap).
+Pixel palette(int colour);
+
+const Canvas& canvas();
+
+// The key queue: bytes in the order the keys came, kept while nobody waits.
+void push_key(unsigned char byte);
+void push_keys(std::string_view bytes);
+bool key_waiting();
+unsigned char pop_key();  // the oldest byte; only when key_waiting()
+void clear_keys();
+
+// The player closed the window: standard output is flushed and the program ends with status 0,
+// wherever it is. Nothing else is torn down: the system takes the window back with the process.
+[[noreturn]] void window_closed();
+
+// When set, every drawing call and every key read is also written to `log`, one line each:
+//   "clear", "rect x0 y0 x1 y1 colour", "text x y colour <text>", "getch <value>".
+void set_call_log(std::vector<std::string>* log);
+
+}  // namespace bgi
+
+#endif

@@ -1,0 +1,35 @@
+// The headless backend's controls, for tests and for rendering pictures without a screen.
+#ifndef PISICA_BGI_HEADLESS_H
+#define PISICA_BGI_HEADLESS_H
+
+#include <string>
+#include <string_view>
+
+namespace bgi::headless {
+
+// Thrown from getch when the game waits for a key and the script has none left (after reset()).
+struct OutOfKeys {
+    std::string message;
+};
+
+// A fresh script: no keys, no close, windows open, running out of keys throws OutOfKeys.
+void reset();
+// Keys the player will press, as queue bytes; they reach the game one per wait, in order.
+void press(std::string_view bytes);
+// After the keys pressed so far, the player closes the window.
+void close_window_later();
+// Whether the next initwindow fails, as on a machine without a display.
+void fail_start(bool fail);
+// Number of times the game has waited for a key with the queue empty.
+int waits();
+
+bool write_png(const std::string& path);
+
+// Appends a script in the language of the standalone program: bytes as typed; "\xNN" is a byte
+// in hex, "\\" a backslash, "\c" a close of the window. On a malformed escape it appends nothing,
+// sets `error` and returns false.
+bool press_script(std::string_view script, std::string& error);
+
+}  // namespace bgi::headless
+
+#endif

@@ -1,0 +1,25 @@
+// platform.h — the seam between the core and a platform: the few calls a backend fills in.
+//
+// The core draws every pixel into its canvas and keeps the key queue. A backend only:
+//   1. opens a window whose drawing area is the canvas' size, with its title, at (left, top);
+//   2. shows the canvas: the changed rectangle after each drawing call, all of it on a repaint;
+//   3. turns the platform's key events into bytes of the key queue (push_key) and waits without spinning;
+//   4. ends the program with status 0 (window_closed) when the player closes the window, also mid-wait;
+//   5. reports a window it could not open by returning false from open_window.
+// A new port copies platform_headless.cpp, the smallest backend, and fills in these four calls.
+#ifndef PISICA_BGI_PLATFORM_H
+#define PISICA_BGI_PLATFORM_H
+
+#include "canvas.h"
+
+namespace bgi::platform {
+
+bool open_window(int width, int height, const char* title, int left, int top);
+void present(const Canvas& canvas, Rect changed);
+// Returns once at least one key has been queued. Never returns when the window is closed instead.
+void wait_for_key();
+void close_window();
+
+}  // namespace bgi::platform
+
+#endif

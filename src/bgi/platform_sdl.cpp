@@ -1,0 +1,184 @@
+// platform_sdl.cpp — the SDL2 backend: a real window on Linux (X11, Wayland) and macOS.
+//
+// Platform:     anything SDL2 drives with a real window system.
+// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. Only the video drivers
+//               that show a window are tried (not "offscreen" or "dummy"), unless SDL_VIDEODRIVER names one.
+// Dependencies: SDL2 (libsdl2-dev). The window surface is filled in software: no GPU, no OpenGL.
+//
+// The wait for a key sleeps in SDL_WaitEvent and repaints from the canvas whenever the system asks.
+// Closing the window ends the program at once with status 0, without tearing SDL down: under X,
+// tearing down right after a close request can die on a BadWindow error with status 1.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core.h"
+#include "platform.h"
+
+namespace bgi::platform {
+namespace {
+
+SDL_Window* window = nullptr;
+
+// The drivers that show nothing: SDL falls back on them quietly when there is no display, and the
+// game would then play unseen and never end.
+bool shows_a_window(const char* driver) {
+    for (const char* unseen : {"offscreen", "dummy", "evdev", "KMSDRM"})
+        if (SDL_strcasecmp(driver, unseen) == 0) return false;
+    return true;
+}
+
+bool start_video() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!shows_a_window(driver)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+    return false;
+}
+
+void show_all() { present(canvas(), canvas().bounds()); }
+
+// The keypad's keys with Num Lock off, and the keys without a character: the byte 0, then this code.
+int extended_code(const SDL_Keysym& k) {
+    if (!(k.mod & KMOD_NUM)) {
+        switch (k.scancode) {
+            case SDL_SCANCODE_KP_7: return 71;
+            case SDL_SCANCODE_KP_8: return 72;
+            case SDL_SCANCODE_KP_9: return 73;
+            case SDL_SCANCODE_KP_4: return 75;
+            case SDL_SCANCODE_KP_5: return 76;
+            case SDL_SCANCODE_KP_6: return 77;
+            case SDL_SCANCODE_KP_1: return 79;
+            case SDL_SCANCODE_KP_2: return 80;
+            case SDL_SCANCODE_KP_3: return 81;
+            case SDL_SCANCODE_KP_0: return 82;
+            case SDL_SCANCODE_KP_PERIOD: return 83;
+            default: break;
+        }
+    }
+    switch (k.sym) {
+        case SDLK_HOME: return 71;
+        case SDLK_UP: return 72;
+        case SDLK_PAGEUP: return 73;
+        case SDLK_LEFT: return 75;
+        case SDLK_RIGHT: return 77;
+        case SDLK_END: return 79;
+        case SDLK_DOWN: return 80;
+        case SDLK_PAGEDOWN: return 81;
+        case SDLK_INSERT: return 82;
+        case SDLK_DELETE: return 83;
+        default: break;
+    }
+    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F9) return 59 + (k.sym - SDLK_F1);
+    return 0;
+}
+
+// Keys whose character SDL does not send as text.
+int control_character(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
+        case SDLK_ESCAPE: return 27;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        default: return 0;
+    }
+}
+
+void key_down(const SDL_Keysym& k) {
+    // Without a window manager nobody turns Alt+F4 into a close request; do it here.
+    if (k.sym == SDLK_F4 && (k.mod & KMOD_ALT)) window_closed();
+    if (int c = control_character(k.sym)) {
+        push_key(static_cast<unsigned char>(c));
+    } else if (int code = extended_code(k)) {
+        push_key(0);
+        push_key(static_cast<unsigned char>(code));
+    }
+}
+
+// Printable characters come as UTF-8 text: each one that Latin-1 holds becomes its byte.
+void text_input(const char* utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        unsigned cp = *s;
+        int extra = cp < 0x80 ? 0 : (cp & 0xE0) == 0xC0 ? 1 : (cp & 0xF0) == 0xE0 ? 2 : 3;
+        cp &= extra == 0 ? 0x7F : 0x3F >> extra;
+        ++s;
+        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) cp = (cp << 6) | (*s & 0x3F);
+        if (cp >= 0x20 && cp <= 0xFF && cp != 0x7F) push_key(static_cast<unsigned char>(cp));
+    }
+}
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: window_closed();
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) window_closed();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                show_all();
+            break;
+        case SDL_KEYDOWN: key_down(e.key.keysym); break;
+        case SDL_TEXTINPUT: text_input(e.text.text); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool open_window(int width, int height, const char* title, int left, int top) {
+    // The window surface in software; without this SDL puts it on OpenGL, slower to start, much larger.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!start_video()) return false;
+    window = SDL_CreateWindow(title, left, top, width, height, SDL_WINDOW_SHOWN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void present(const Canvas& canvas, Rect changed) {
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) return;
+    changed = canvas.clip(changed);
+    changed.x1 = std::min(changed.x1, surface->w);
+    changed.y1 = std::min(changed.y1, surface->h);
+    if (changed.empty()) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
+    const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(changed.y0) * canvas.width + changed.x0;
+    auto* to = static_cast<unsigned char*>(surface->pixels) + changed.y0 * surface->pitch +
+               changed.x0 * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, canvas.width * static_cast<int>(sizeof(Pixel)),
+                      surface->format->format, to, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect r{changed.x0, changed.y0, w, h};
+    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+}
+
+void wait_for_key() {
+    while (!key_waiting()) {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e))
+            handle(e);
+        else
+            SDL_Delay(10);  // the event queue failed; do not spin
+    }
+}
+
+void close_window() {
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+}  // namespace bgi::platform

@@ -1,0 +1,53 @@
+#include "round.h"
+
+#include "board.h"
+#include "graphics.h"
+#include "screen.h"
+
+int inaltime = 25;
+int linia, coloana;
+
+namespace {
+
+// One row of a solution panel: three symbols, each followed by a blank.
+void scrie_rand(int x, int y, const int rand[100], int valoare, char da, char nu) {
+    char raspuns[10];
+    for (int j = 1; j <= 3; j++) {
+        raspuns[2 * (j - 1)] = rand[j] == valoare ? da : nu;
+        raspuns[2 * (j - 1) + 1] = ' ';
+    }
+    raspuns[6] = '\0';
+    scrie_text(x, y, raspuns, WHITE);
+}
+
+}  // namespace
+
+bool runda(int numar, const char* titlu, const char* sugestie1, const char* sugestie2) {
+    Fereastra(50, 50, 1000, 350, titlu, WHITE, RED);
+    scrie_text(100, inaltime + 50, sugestie1, WHITE);
+    if (sugestie2) scrie_text(100, 2 * (inaltime + 25), sugestie2, WHITE);
+
+    incarca_tabla(numar);
+
+    scrie_text(100, 3 * inaltime + 50, "Raspunsurile tale sunt: ", WHITE);
+    for (int k = 1; k <= 4; k++) {
+        int y = (k + 4) * inaltime + 50;
+        linia = citeste(100, y, WHITE, "Linia =");
+        coloana = citeste(200, y, WHITE, "Coloana =");
+        // Both keys are read before either is judged.
+        if (linia < 1 || linia > 3 || coloana < 1 || coloana > 3) return false;
+        if (a[linia][coloana] == 0) punctaj += 10;
+        a[linia][coloana] = 2;
+    }
+
+    // The player's picks ('*') and the right places ('$').
+    Fereastra(50, 400, 400, 580, " Solutia ta ", WHITE, GREEN);
+    for (int i = 1; i <= 3; i++) scrie_rand(100, i * inaltime + 450, a[i], 2, '*', '-');
+    Fereastra(650, 400, 1000, 580, " Solutia corecta ", WHITE, GREEN);
+    for (int i = 1; i <= 3; i++) scrie_rand(700, i * inaltime + 450, copie[i], 0, '$', '-');
+
+    char continuati = static_cast<char>(getch());
+    (void)continuati;
+    cleardevice();
+    return true;
+}
