@@ -1,1 +1,77 @@
+// The three primitives: the value and echo of a key, the panel's frames and its title over them.
+#include "play.h"
+#include "screen.h"
 
+namespace {
+
+struct Screen : Play {
+    void SetUp() override {
+        Play::SetUp();
+        initwindow(1200, 650, " R A D U GAME ");
+    }
+};
+
+TEST_F(Screen, Citeste_ValueAndEchoOfEachKindOfKey) {
+    struct Case {
+        std::string key;
+        int value;
+        std::string echo;  // "" when nothing may be drawn
+    } cases[] = {
+        {"0", 0, "0;"}, {"3", 3, "3;"}, {"9", 9, "9;"}, {"a", 49, "a;"}, {" ", -16, " ;"},
+        {"\xE9", -23 - 48, "\xE9;"},  // a byte above 127 comes back negative
+        {std::string(1, '\0'), -48, ""},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        bgi::headless::press(c.key);
+        EXPECT_EQ(citeste(100, 175, WHITE, "Linia ="), c.value) << "key " << int(c.key[0]);
+        // The echo stands 10 pixels a prompt character plus 10 to the right: 100 + 70 + 10.
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[0], "text 100 175 15 Linia =");
+        EXPECT_EQ(log[2], "text 180 175 15 " + c.echo);
+    }
+}
+
+TEST_F(Screen, Citeste_KeyWithoutACharacterLeavesItsCodeForTheNextRead) {
+    bgi::headless::press(std::string("\0H", 2));
+    EXPECT_EQ(citeste(200, 175, WHITE, "Coloana ="), -48);
+    EXPECT_EQ(getch(), 'H');
+}
+
+TEST_F(Screen, Fereastra_DrawsTwoFramesAndCentresTheTitleByEightPixelsACharacter) {
+    Fereastra(50, 50, 1000, 350, " Prima runda ", WHITE, RED);
+    EXPECT_EQ(log, (std::vector<std::string>{"rect 50 50 1000 350 4", "rect 60 60 990 340 4",
+                                             "text 473 40 15  Prima runda "}));
+}
+
+TEST_F(Screen, Fereastra_TitleHidesBothFrameLinesBehindIt) {
+    Fereastra(50, 400, 400, 580, " Solutia ta ", WHITE, GREEN);
+    const bgi::Pixel green = 0x008000, black = 0;
+    // The title starts at x 177 with a blank: its box covers y 390..410, over both top edges.
+    for (int y : {400, 410}) {
+        EXPECT_EQ(pixel(178, y), black) << y;
+        EXPECT_EQ(pixel(170, y), green) << y;
+    }
+    // Below the box the frame lines are whole; the sides and the bottom are untouched.
+    EXPECT_EQ(pixel(178, 411), black);
+    EXPECT_EQ(pixel(50, 500), green);
+    EXPECT_EQ(pixel(390, 500), green);
+    EXPECT_EQ(pixel(200, 580), green);
+    EXPECT_EQ(pixel(200, 570), green);
+}
+
+TEST_F(Screen, ScrieText_WhiteGlyphsInTheCellBelowTheCorner) {
+    scrie_text(50, 50, "R A D U", WHITE);
+    int inked = 0, outside = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 40; x < 200; ++x) {
+            if (pixel(x, y) == 0) continue;
+            bool in_cell = x >= 50 && y >= 50 && y < 71;
+            (in_cell ? inked : outside)++;
+            EXPECT_EQ(pixel(x, y) & 0xff, (pixel(x, y) >> 8) & 0xff) << "text must be grey levels of white";
+        }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
