@@ -29,6 +29,8 @@ struct Play : ::testing::Test {
         char tmpl[] = "/tmp/pisica-test-XXXXXX";
         dir = mkdtemp(tmpl);
         std::filesystem::current_path(dir);
+        log.clear();
+        ran_out = false;
         bgi::headless::reset();
         bgi::set_call_log(&log);
         punctaj = 0;

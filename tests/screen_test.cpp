@@ -1,6 +1,7 @@
 // The three primitives: the value and echo of a key, the panel's frames and its title over them.
 #include "play.h"
 #include "screen.h"
+#include "text.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ TEST_F(Screen, Fereastra_TitleHidesBothFrameLinesBehindIt) {
 }
 
 TEST_F(Screen, ScrieText_WhiteGlyphsInTheCellBelowTheCorner) {
+    // The style's face: a 21-pixel cell with the baseline 17 pixels below its top.
+    EXPECT_EQ(bgi::text::metrics(21).cell, 21);
+    EXPECT_EQ(bgi::text::metrics(21).ascent, 17);
     scrie_text(50, 50, "R A D U", WHITE);
     int inked = 0, outside = 0;
     for (int y = 40; y < 80; ++y)
