@@ -1,0 +1,164 @@
+// platform_win32.cpp — the Win32 backend: a window of its own on the Windows desktop, over GDI.
+//
+// Platform:     Windows (the desktop; also Wine). Built by mingw-w64 or MSVC, as a console program so
+//               that a start that failed can say so on standard output.
+// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. The window is neither
+//               resizable nor scaled: one canvas pixel is one screen pixel.
+// Dependencies: user32 and gdi32 only; the program links statically and needs nothing installed.
+//
+// The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so they go to the screen as they
+// are, with SetDIBitsToDevice. The wait for a key sleeps in GetMessage. Closing the window ends the
+// process at once with status 0, without destroying the window: under Wine, destroying it first waits
+// two seconds for a window manager that may not be there.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core.h"
+#include "platform.h"
+
+namespace bgi::platform {
+namespace {
+
+HWND window = nullptr;
+const wchar_t* const class_name = L"pisica";
+const DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+[[noreturn]] void end_on_close() {
+    std::fflush(stdout);
+    ExitProcess(0);
+}
+
+// Copies the canvas' rectangle r (already clipped) to the window at the same place.
+void blit(HDC dc, const Canvas& canvas, Rect r) {
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = canvas.width;  // the row stride
+    info.bmiHeader.biHeight = -h;           // negative: the first row is the top one
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    // The DIB handed over starts at the rectangle's first row and holds just its rows, so the source
+    // rows are counted from 0 whichever way up the call counts them.
+    const Pixel* rows = canvas.pixels.data() + static_cast<std::size_t>(r.y0) * canvas.width;
+    SetDIBitsToDevice(dc, r.x0, r.y0, static_cast<DWORD>(w), static_cast<DWORD>(h), r.x0, 0, 0,
+                      static_cast<UINT>(h), rows, &info, DIB_RGB_COLORS);
+}
+
+// The keys without a character: the byte 0, then the key's scan code. The keypad's keys with Num Lock
+// off arrive here as the keys they stand for (VK_CLEAR for its centre) with the keypad's scan codes,
+// which are the same codes.
+bool without_character(WPARAM vk) {
+    switch (vk) {
+        case VK_HOME: case VK_UP: case VK_PRIOR: case VK_LEFT: case VK_CLEAR: case VK_RIGHT:
+        case VK_END: case VK_DOWN: case VK_NEXT: case VK_INSERT: case VK_DELETE:
+            return true;
+        default:
+            return vk >= VK_F1 && vk <= VK_F9;
+    }
+}
+
+// The characters that become a byte: Latin-1's printable ones, and Backspace, Tab, Enter and Esc.
+void character(WPARAM c) {
+    if (c == 8 || c == 9 || c == 13 || c == 27 || (c >= 0x20 && c <= 0xFF && c != 0x7F))
+        push_key(static_cast<unsigned char>(c));
+}
+
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Rect dirty = canvas().clip({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom});
+            if (!dirty.empty()) blit(dc, canvas(), dirty);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;  // the canvas covers the whole client area
+        case WM_CHAR:
+            character(wparam);
+            return 0;
+        case WM_KEYDOWN:
+            if (without_character(wparam)) {
+                push_key(0);
+                push_key(static_cast<unsigned char>((lparam >> 16) & 0xFF));
+            }
+            return 0;
+        case WM_CLOSE:
+            end_on_close();
+        default:
+            return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+}
+
+// The title's bytes are Latin-1 characters, as the keys are.
+std::wstring widen(const char* s) {
+    std::wstring w;
+    for (; *s; ++s) w += static_cast<wchar_t>(static_cast<unsigned char>(*s));
+    return w;
+}
+
+}  // namespace
+
+bool open_window(int width, int height, const char* title, int left, int top) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = window_procedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = class_name;
+    if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+
+    // (left, top) is the window's own corner; its client area, the canvas, is width x height.
+    RECT outer{0, 0, width, height};
+    AdjustWindowRect(&outer, window_style, FALSE);
+    window = CreateWindowW(class_name, widen(title).c_str(), window_style, left, top, outer.right - outer.left,
+                           outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+    if (!window) return false;
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    UpdateWindow(window);
+    return true;
+}
+
+void present(const Canvas& canvas, Rect changed) {
+    if (!window) return;
+    changed = canvas.clip(changed);
+    if (changed.empty()) return;
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    blit(dc, canvas, changed);
+    ReleaseDC(window, dc);
+    GdiFlush();
+}
+
+void wait_for_key() {
+    while (!key_waiting()) {
+        MSG msg;
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) end_on_close();  // WM_QUIT: the session is ending
+        if (got == -1) {
+            Sleep(10);  // the message queue failed; do not spin
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void close_window() {
+    if (window) DestroyWindow(window);
+    window = nullptr;
+}
+
+}  // namespace bgi::platform
