@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, and only what is missing.
-# Usage: scripts/deps.sh [group...]   groups: build (default), test, windows
+# Usage: scripts/deps.sh [group...]   groups: build (default), test, windows, bench
 set -euo pipefail
 
 declare -A group
@@ -8,6 +8,8 @@ group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2
 group[test]="libgtest-dev"
 # pisica.exe: the mingw-w64 cross compiler, and Wine to play it in the tests.
 group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
+# The benchmarks: an X server of their own, the watcher's Xlib, and callgrind for instruction counts.
+group[bench]="xvfb libx11-dev valgrind"
 
 wanted=()
 for g in "${@:-build}"; do

@@ -1,0 +1,66 @@
+// The floor the game is measured against: the least an SDL2 program does to show the same window.
+// One 1200x650 window on the same software path as the game (no GPU), one black frame, then it sleeps
+// until the window is closed.
+//   bare_window            what the start-up, memory and idle figures are measured on
+//   bare_window --keys N   answers N keys as the game does, with a box of the echo's size, and
+//                          prints the key → screen times ("median_us p99_us")
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "key_timer.h"
+
+namespace {
+
+SDL_Window* window = nullptr;
+
+[[noreturn]] void closed() {
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+void handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) closed();
+}
+
+// Waits for one typed character, then fills a box where the game's echo goes and shows only that box.
+void read_and_echo() {
+    SDL_Event e;
+    do {
+        if (!SDL_WaitEvent(&e)) return;
+        handle(e);
+    } while (e.type != SDL_TEXTINPUT);
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    SDL_Rect box{430, 140, 16, 21};
+    SDL_FillRect(s, &box, SDL_MapRGB(s->format, 255, 255, 255));
+    SDL_UpdateWindowSurfaceRects(window, &box, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    window = SDL_CreateWindow("bare window", 0, 0, 1200, 650, SDL_WINDOW_SHOWN);
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s) {
+        std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+
+    if (argc == 3 && std::strcmp(argv[1], "--keys") == 0) {
+        SDL_StartTextInput();
+        bench::print(bench::time_keys(std::atoi(argv[2]), read_and_echo));
+        return 0;
+    }
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) handle(e);
+    return 0;
+}

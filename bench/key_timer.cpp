@@ -1,0 +1,78 @@
+#include "key_timer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One typed key as SDL's X11 driver delivers it: the key-down, then its text.
+void queue_key(char c) {
+    SDL_Event e[2];
+    std::memset(e, 0, sizeof e);
+    e[0].type = SDL_KEYDOWN;
+    e[0].key.state = SDL_PRESSED;
+    e[0].key.keysym.sym = c;
+    e[0].key.keysym.scancode = c == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
+    e[1].type = SDL_TEXTINPUT;
+    e[1].text.text[0] = c;
+    // Both at once, as one pump of the X queue would add them; adding wakes the waiting thread.
+    SDL_PeepEvents(e, 2, SDL_ADDEVENT, 0, 0);
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+KeyTimes time_keys(int count, const std::function<void()>& read_and_echo) {
+    std::mutex m;
+    std::condition_variable cv;
+    int echoed = 0;  // keys whose echo is on screen
+    Clock::time_point queued;
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(count));
+
+    std::thread player([&] {
+        for (int k = 0; k < count; ++k) {
+            {
+                std::unique_lock<std::mutex> lock(m);
+                cv.wait(lock, [&] { return echoed == k; });
+            }
+            // Long enough for the program to draw its prompt and fall asleep in its wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            {
+                std::lock_guard<std::mutex> lock(m);
+                queued = Clock::now();
+            }
+            queue_key("0123"[k % 4]);
+        }
+    });
+    for (int k = 0; k < count; ++k) {
+        read_and_echo();
+        auto shown = Clock::now();
+        std::lock_guard<std::mutex> lock(m);
+        us.push_back(std::chrono::duration<double, std::micro>(shown - queued).count());
+        ++echoed;
+        cv.notify_one();
+    }
+    player.join();
+    return {percentile(us, 0.5), percentile(us, 0.99)};
+}
+
+void print(const KeyTimes& t) { std::printf("%.1f %.1f\n", t.median_us, t.p99_us); }
+
+}  // namespace bench

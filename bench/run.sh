@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The benchmarks: the game against a bare SDL2 window, each figure a median over repeated runs,
+# printed as one table (bench/README.md says what each figure means).
+#   bench/run.sh BUILD_DIR           the full run: RUNS runs (default 7) of 5 s each per program
+#   bench/run.sh --smoke BUILD_DIR   every benchmark once and briefly: that they build and run
+# Needs Xvfb and valgrind (scripts/deps.sh bench). Starts its own X server and stops it at the end.
+set -euo pipefail
+
+smoke=0
+if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
+build=$(cd "${1:?usage: bench/run.sh [--smoke] BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+runs=${RUNS:-7} idle=5 keys=1000
+if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
+
+for tool in Xvfb valgrind; do
+  command -v $tool >/dev/null || { echo "run.sh: $tool is missing (bash scripts/deps.sh bench)" >&2; exit 2; }
+done
+for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe; do
+  [ -x "$build/$f" ] || { echo "run.sh: $build/$f is not built" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Our own X server on a free display. Its root is white, so that the pixels each program is waited for
+# (black, or the intro's text on black) are on screen only once the program has drawn them.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "run.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The game reads its boards from the current directory.
+cp "$here/../data/matrice.in" "$work/"
+cd "$work"
+
+# The intro as the game draws it: the headless game stops at its first wait (status 3) and saves it.
+PISICA_KEYS="" PISICA_PNG="$work/intro.png" "$build/pisica-headless" 2>/dev/null || [ $? = 3 ]
+# The line that the intro draws last: the question, with the place its echo will take.
+rect="40 140 460 161"
+
+probe() { "$build/bench/startup_probe" "$@"; }
+# A first start of each, not counted, so that neither pays alone for a cold server or cold caches.
+if [ $smoke = 0 ]; then
+  probe --black --rect $rect --idle 0 -- "$build/bench/bare_window" >/dev/null
+  probe --expect intro.png --rect $rect --idle 0 -- "$build/pisica" >/dev/null
+fi
+: >game.txt
+: >bare.txt
+for _ in $(seq "$runs"); do
+  probe --black --rect $rect --idle $idle -- "$build/bench/bare_window" >>bare.txt
+  probe --expect intro.png --rect $rect --idle $idle -- "$build/pisica" >>game.txt
+done
+read -r key_game_med key_game_p99 < <("$build/bench/key_echo" $keys)
+read -r key_bare_med key_bare_p99 < <("$build/bench/bare_window" --keys $keys)
+
+# A whole game: "1" to play, five rounds of four guesses and a pause key, then the last key. Under an
+# empty environment, so that the count does not move with the caller's variables.
+game_keys="1$(printf '112233121%.0s' 1 2 3 4 5)1"
+instructions=$(env -i PISICA_KEYS="$game_keys" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+  "$build/pisica-headless" 2>&1 | sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
+[ -n "$instructions" ] || { echo "run.sh: callgrind gave no count" >&2; exit 1; }
+
+median() { cut -d' ' -f"$1" "$2" | sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf (b > 0 ? "%.2f" : "-"), a / b}'; }
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+ms() { awk -v u="$1" 'BEGIN {printf "%.3f", u / 1000}'; }
+
+start_g=$(median 1 game.txt) start_b=$(median 1 bare.txt)
+tick_g=$(median 2 game.txt) tick_b=$(median 2 bare.txt)
+rss_g=$(median 3 game.txt) rss_b=$(median 3 bare.txt)
+scpu_g=$(median 4 game.txt) scpu_b=$(median 4 bare.txt)
+flt_g=$(median 5 game.txt) flt_b=$(median 5 bare.txt)
+icpu_g=$(median 6 game.txt) icpu_b=$(median 6 bare.txt)
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
+
+row() { printf '%-42s %12s %12s %7s   %s\n' "$@"; }
+echo "pisica benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), ${cpu:-unknown CPU}, $(nproc) cores"
+echo "medians of $runs runs; key -> echo over $keys keys"
+row "figure" "pisica" "bare SDL2" "ratio" "goal"
+row "start-up: exec -> intro on screen (ms)" "$start_g" "$start_b" "$(ratio "$start_g" "$start_b")" "<= 1.25x"
+row "  its CPU time (ms)" "$scpu_g" "$scpu_b" "$(ratio "$scpu_g" "$scpu_b")" ""
+row "  its page faults" "$flt_g" "$flt_b" "$(ratio "$flt_g" "$flt_b")" ""
+row "peak RSS (MB)" "$(mb "$rss_g")" "$(mb "$rss_b")" "$(ratio "$rss_g" "$rss_b")" "<= 1.5x"
+row "CPU ticks while waiting $idle s for a key" "$tick_g" "$tick_b" "-" "0"
+row "  its CPU time (ms)" "$icpu_g" "$icpu_b" "-" ""
+row "key -> echo on screen, median (ms)" "$(ms "$key_game_med")" "$(ms "$key_bare_med")" \
+  "$(ratio "$key_game_med" "$key_bare_med")" "<= 1 ms"
+row "key -> echo on screen, 99th pct (ms)" "$(ms "$key_game_p99")" "$(ms "$key_bare_p99")" \
+  "$(ratio "$key_game_p99" "$key_bare_p99")" "<= 1 ms"
+row "instructions, whole game, headless" "$instructions" "-" "-" "tracked"
