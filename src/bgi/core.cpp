@@ -74,11 +74,13 @@ void initgraph(int* graphdriver, int* graphmode, const char*) {
 int initwindow(int width, int height, const char* title, int left, int top, bool, bool) {
     State& s = state();
     if (s.window_open) closegraph();
-    s.canvas.resize(width, height, background);
     if (!platform::open_window(width, height, title ? title : "", left, top)) {
         s.result = grNotDetected;
         return -1;
     }
+    // The canvas comes after the window: opening one may fork (SDL starting D-Bus), and each page
+    // written before a fork faults again, copy-on-write, at its next write.
+    s.canvas.resize(width, height, background);
     s.window_open = true;
     show(s.canvas.bounds());
     return 0;
