@@ -1,4 +1,6 @@
 // The three primitives: the value and echo of a key, the panel's frames and its title over them.
+#include <functional>
+
 #include "play.h"
 #include "screen.h"
 #include "text.h"
@@ -76,6 +78,22 @@ TEST_F(Screen, ScrieText_WhiteGlyphsInTheCellBelowTheCorner) {
         }
     EXPECT_GT(inked, 50);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Screen, Cleardevice_ErasesWhatWasDrawnSinceTheWindowOpenedOrTheLastClear) {
+    // Clearing a canvas that is already blank may be skipped; clearing after any drawing may not.
+    const std::function<void()> drawings[] = {
+        [] { rectangle(10, 10, 20, 20); },
+        [] { scrie_text(50, 50, "R A D U", WHITE); },
+    };
+    for (int opened = 0; opened < 2; ++opened)
+        for (const auto& draw : drawings) {
+            if (opened) initwindow(1200, 650, " R A D U GAME ");
+            else cleardevice();
+            draw();
+            cleardevice();
+            for (bgi::Pixel p : bgi::canvas().pixels) ASSERT_EQ(p, 0u);
+        }
 }
 
 }  // namespace

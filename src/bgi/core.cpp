@@ -18,6 +18,7 @@ struct State {
     int result = grOk;
     int colour = WHITE;
     int charsize = 1;
+    bool blank = false;  // the canvas is all background: clearing it again changes nothing
     std::vector<std::string>* log = nullptr;
 };
 
@@ -35,6 +36,12 @@ int pixel_height(int charsize) { return charsize * 21 / 2; }
 void show(Rect changed) {
     State& s = state();
     if (s.window_open && !changed.empty()) platform::present(s.canvas, changed);
+}
+
+// Shows what a drawing call changed: after a change the canvas is no longer blank.
+void show_drawn(Rect changed) {
+    if (!changed.empty()) state().blank = false;
+    show(changed);
 }
 
 void log_call(const std::string& line) {
@@ -81,6 +88,7 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     // The canvas comes after the window: opening one may fork (SDL starting D-Bus), and each page
     // written before a fork faults again, copy-on-write, at its next write.
     s.canvas.resize(width, height, background);
+    s.blank = true;
     s.window_open = true;
     show(s.canvas.bounds());
     return 0;
@@ -94,8 +102,12 @@ int graphresult() {
 }
 
 void cleardevice() {
+    State& s = state();
     log_call("clear");
-    show(state().canvas.fill(state().canvas.bounds(), background));
+    // A window that was just opened, or cleared and not drawn on since, is already as it would be.
+    if (s.blank) return;
+    s.blank = true;
+    show(s.canvas.fill(s.canvas.bounds(), background));
 }
 
 void settextstyle(int, int, int charsize) { state().charsize = charsize < 1 ? 1 : charsize > 10 ? 10 : charsize; }
@@ -106,14 +118,14 @@ void outtextxy(int x, int y, const char* textstring) {
     State& s = state();
     const char* t = textstring ? textstring : "";
     log_call("text " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(s.colour) + " " + t);
-    show(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
+    show_drawn(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
 }
 
 void rectangle(int left, int top, int right, int bottom) {
     State& s = state();
     log_call("rect " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
              std::to_string(bottom) + " " + std::to_string(s.colour));
-    show(s.canvas.outline(left, top, right, bottom, palette(s.colour)));
+    show_drawn(s.canvas.outline(left, top, right, bottom, palette(s.colour)));
 }
 
 int getch() {
