@@ -22,6 +22,9 @@ void close_window_later();
 void fail_start(bool fail);
 // Number of times the game has waited for a key with the queue empty.
 int waits();
+// Called at each such wait, before the next key is taken, so that a test can look at the game there
+// (the fuzzer checks its rules at every wait). None after reset().
+void on_wait(void (*observer)());
 
 bool write_png(const std::string& path);
 

@@ -36,6 +36,7 @@ struct Script {
     bool throw_when_out = false;  // tests: throw; standalone program: exit 3
     bool env_read = false;
     int waits = 0;
+    void (*observer)() = nullptr;
 };
 
 Script& script() {
@@ -85,6 +86,8 @@ void close_window_later() { script().events.push_back(close_event); }
 void fail_start(bool fail) { script().fail = fail; }
 
 int waits() { return script().waits; }
+
+void on_wait(void (*observer)()) { script().observer = observer; }
 
 bool press_script(std::string_view text, std::string& error) {
     std::deque<int> parsed;
@@ -141,6 +144,7 @@ void present(const Canvas&, Rect) {}
 void wait_for_key() {
     Script& s = script();
     ++s.waits;
+    if (s.observer) s.observer();
     if (s.events.empty()) {
         const char* message = "the game waits for a key and the script has none left";
         if (s.throw_when_out) throw OutOfKeys{message};
