@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# pisica.exe, the Windows build, played under Wine in a virtual X server without a window manager: the
+# scenarios of the Linux window tests (../e2e/window_test.sh), then the keys one by one. Wherever the game
+# waits, the window's drawing area must equal, byte for byte, the canvas pisica-headless draws for the
+# same keys; a close of the window must end the game with status 0 at once. One Wine prefix and one
+# wineserver serve every scenario; each scenario starts the game afresh.
+#
+# Usage: play_under_wine.sh PISICA_EXE PISICA_HEADLESS XWIN MATRICE_IN ARTIFACTS
+# Needs: wine (64-bit) and what ../e2e/x11.sh needs. A failed scenario leaves its pictures in ARTIFACTS.
+set -uo pipefail
+
+exe=$(realpath "$1") headless=$(realpath "$2") data=$(realpath "$4")
+title=" R A D U GAME "
+# Wine maps its own libraries on a game's first start: give a picture more time than on Linux.
+E2E_SETTLE=${E2E_SETTLE:-15}
+source "$(dirname "$0")/../e2e/x11.sh"
+
+e2e_begin wine "$5" "$(realpath "$3")"
+e2e_need wine wineserver
+[ -f "$exe" ] || e2e_fail "no $exe: build it with 'make windows'"
+
+# The wineserver goes down before the X server and the work directory that holds its prefix.
+wine_cleanup() {
+    local status=$?
+    wineserver -k >/dev/null 2>&1
+    (exit $status)
+    e2e_cleanup
+}
+trap wine_cleanup EXIT
+
+x_start none
+export WINEPREFIX="$E2E_WORK/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+begun=$SECONDS
+wine wineboot --init >"$E2E_WORK/wineboot.log" 2>&1 || { cat "$E2E_WORK/wineboot.log"; e2e_fail "wineboot failed"; }
+wineserver -w
+# Kept up between the scenarios (until wine_cleanup): a game then starts in about a second.
+wineserver -p >/dev/null 2>&1 </dev/null
+e2e_log "Wine prefix ready in $((SECONDS - begun)) s"
+
+game="$E2E_WORK/game" refs="$E2E_WORK/refs"
+mkdir -p "$game" "$refs"
+cp "$data" "$game/matrice.in"
+cp "$data" "$refs/matrice.in"
+
+# The keys: an xdotool key name, and the bytes the game must read for it (a name not here types itself).
+declare -A bytes=(
+    [Return]='\x0d' [Escape]='\x1b' [BackSpace]='\x08' [Tab]='\x09' [space]=' ' [shift+z]='Z'
+    [Home]='\x00\x47' [Up]='\x00\x48' [Prior]='\x00\x49' [Left]='\x00\x4b' [Right]='\x00\x4d'
+    [End]='\x00\x4f' [Down]='\x00\x50' [Next]='\x00\x51' [Insert]='\x00\x52' [Delete]='\x00\x53'
+    [F1]='\x00\x3b' [F9]='\x00\x43'
+    [KP_Home]='\x00\x47' [KP_Up]='\x00\x48' [KP_Begin]='\x00\x4c' [KP_Next]='\x00\x51' [KP_Delete]='\x00\x53'
+    [F12]='' [Shift_L]='' [Control_L]=''
+)
+
+# check LABEL KEY...: the window shows pisica-headless's canvas for these keys, where it waits for the next.
+check() {
+    local label=$1 script="" k status
+    shift
+    for k in "$@"; do
+        if [ -n "${bytes[$k]+x}" ]; then script+=${bytes[$k]}; else script+=$k; fi
+    done
+    (cd "$refs" && PISICA_KEYS=$script PISICA_PNG="$refs/$label.png" "$headless" >/dev/null 2>&1)
+    status=$?
+    [ $status -eq 3 ] || e2e_fail "pisica-headless for '$label' ended with status $status, not 3 (waiting)"
+    app_expect "$label" "$refs/$label.png"
+}
+
+start_game() {
+    app_start "$game" wine "$exe"
+    app_window "$title" 1200 650
+}
+
+# Types the keys, checks the picture they lead to, then closes the window there: status 0 at once.
+close_after() {
+    local label=$1 since
+    shift
+    [ $# -eq 0 ] || app_keys "$@"
+    check "$label" "$@"
+    since=$EPOCHREALTIME
+    app_close
+    app_exit 0 0.5 "$since"
+}
+
+# A game's last key: status 0, nothing printed. Without a window manager Wine takes two seconds to
+# destroy a window, so the end is given five.
+ends_with() {
+    app_keys "$1"
+    app_exit 0 5
+    [ ! -s "$E2E_WORK/app.out" ] || e2e_fail "it printed '$(cat "$E2E_WORK/app.out")'"
+}
+
+# A whole game on data/matrice.in, as the Linux window tests play it.
+game_keys=(1
+    1 2 2 1 2 3 3 3 Return
+    1 1 1 2 1 3 2 2 a
+    2 2 2 3 3 2 1 1 space
+    1 1 2 3 3 3 3 1 7
+    1 2 3 1 3 3 2 2 Escape
+    q)
+
+failed=()
+# scenario NAME FUNCTION [ARG...]: one game, in a subshell of its own so that a failure ends this
+# scenario only and takes its game down with it.
+scenario() {
+    local name=$1
+    shift
+    (
+        E2E_WORK=$(mktemp -d "$E2E_WORK/$name.XXXX")
+        trap 'stop_pid "$APP_PID"' EXIT
+        start_game
+        "$@"
+    ) >"$E2E_WORK/$name.log" 2>&1
+    if [ $? -eq 0 ]; then
+        e2e_log "ok   $name"
+    else
+        failed+=("$name")
+        e2e_log "FAIL $name:"
+        sed 's/^/       /' "$E2E_WORK/$name.log"
+    fi
+}
+
+whole_game() {
+    local i n=${#game_keys[@]}
+    check intro
+    for ((i = 1; i < n; i++)); do
+        app_keys "${game_keys[i - 1]}"
+        check "$(printf 'key%02d-%s' "$i" "${game_keys[i - 1]}")" "${game_keys[@]:0:i}"
+    done
+    ends_with "${game_keys[n - 1]}"
+}
+declined() {
+    check intro
+    ends_with 0
+}
+out_of_range() {
+    app_keys 1 2 2
+    check first-guess 1 2 2
+    app_keys 4
+    check linia-4 1 2 2 4
+    ends_with x
+}
+scenario game whole_game
+scenario decline declined
+scenario out_of_range out_of_range
+scenario close_intro close_after intro
+scenario close_coloana close_after coloana 1 1 2 2
+scenario close_pause close_after pause "${game_keys[@]:0:9}"
+scenario close_final close_after final "${game_keys[@]:0:${#game_keys[@]}-1}"
+
+# The keys, each echoed where the game shows the line it read. A key with a character is that line
+# once '1' has started the game; a key without one starts the game with its byte 0, and its code is the line.
+for k in a q Z shift+z 5 9 Return Escape BackSpace Tab; do scenario "key-$k" close_after "key-$k" 1 "$k"; done
+for k in Up Down Left Right Home End Prior Next Insert Delete F1 F9 KP_Home KP_Up KP_Begin KP_Next KP_Delete; do
+    scenario "key-$k" close_after "key-$k" "$k"
+done
+scenario keys-without-a-byte close_after keys-without-a-byte 1 F12 Shift_L Control_L a
+
+# A start without a display: exactly the one line on standard output, and status 1.
+(cd "$game" && env -u DISPLAY timeout -k 1 20 wine "$exe" >"$E2E_WORK/no_display.out" 2>/dev/null </dev/null)
+status=$?
+if [ $status -eq 1 ] && printf 'Tentativa nereusita ...' | cmp -s - "$E2E_WORK/no_display.out"; then
+    e2e_log "ok   no_display"
+else
+    failed+=(no_display)
+    e2e_log "FAIL no_display: status $status, standard output:$(od -An -c "$E2E_WORK/no_display.out")"
+fi
+
+[ ${#failed[@]} -eq 0 ] || e2e_fail "${#failed[@]} scenarios failed: ${failed[*]}"
+e2e_log "all scenarios passed in $((SECONDS - begun)) s"
