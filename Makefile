@@ -1,13 +1,13 @@
 # The README's commands. Each installs what is missing, builds, then plays or tests.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps deps-test pictures windows deps-windows bench deps-bench
+.PHONY: play test build deps deps-test pictures windows deps-windows bench deps-bench fuzz deps-fuzz
 
 deps:
 	bash scripts/deps.sh build
 
 deps-test:
-	bash scripts/deps.sh build test windows bench
+	bash scripts/deps.sh build test windows bench fuzz
 
 deps-windows:
 	bash scripts/deps.sh build windows
@@ -29,6 +29,12 @@ test: deps-test
 	cmake --build --preset default -j $(JOBS)
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz
 	ctest --preset default -j $(JOBS)
 
 pictures: build
@@ -42,3 +48,17 @@ bench: deps-bench
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target pisica pisica-headless bare_window key_echo startup_probe
 	bash bench/run.sh build
+
+# The fuzzer, for FUZZ_SECONDS seconds: what it finds new goes to build-fuzz/corpus, a fault and the
+# input that shows it to build-fuzz/.
+FUZZ_SECONDS ?= 60
+
+deps-fuzz:
+	bash scripts/deps.sh build fuzz
+
+fuzz: deps-fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz/pisica_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 -print_final_stats=1 \
+	  -dict=fuzz/pisica.dict -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, and only what is missing.
-# Usage: scripts/deps.sh [group...]   groups: build (default), test, windows, bench
+# Usage: scripts/deps.sh [group...]   groups: build (default), test, windows, bench, fuzz
 set -euo pipefail
 
 declare -A group
@@ -10,6 +10,8 @@ group[test]="libgtest-dev"
 group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
 # The benchmarks: an X server of their own, the watcher's Xlib, and callgrind for instruction counts.
 group[bench]="xvfb libx11-dev valgrind"
+# The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
+group[fuzz]="clang libclang-rt-14-dev"
 
 wanted=()
 for g in "${@:-build}"; do
