@@ -33,7 +33,7 @@ trap 'exit 130' INT TERM
 # (black, or the intro's text on black) are on screen only once the program has drawn them.
 Xvfb -displayfd 3 -screen 0 1280x720x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "run.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
@@ -58,8 +58,10 @@ for _ in $(seq "$runs"); do
   probe --black --rect $rect --idle $idle -- "$build/bench/bare_window" >>bare.txt
   probe --expect intro.png --rect $rect --idle $idle -- "$build/pisica" >>game.txt
 done
-read -r key_game_med key_game_p99 < <("$build/bench/key_echo" $keys)
-read -r key_bare_med key_bare_p99 < <("$build/bench/bare_window" --keys $keys)
+keys_game=$("$build/bench/key_echo" $keys)
+keys_bare=$("$build/bench/bare_window" --keys $keys)
+read -r key_game_med key_game_p99 <<<"$keys_game"
+read -r key_bare_med key_bare_p99 <<<"$keys_bare"
 
 # A whole game: "1" to play, five rounds of four guesses and a pause key, then the last key. Under an
 # empty environment, so that the count does not move with the caller's variables.

@@ -160,7 +160,11 @@ int main(int argc, char** argv) {
     Visual* v = DefaultVisual(d, DefaultScreen(d));
     if (DefaultDepth(d, DefaultScreen(d)) != 24 || v->red_mask != 0xFF0000 || v->blue_mask != 0xFF)
         fail("the display must be 24-bit 0xRRGGBB");
-    if (shows(d, a, want)) fail("the screen shows the expected pixels before the program started");
+    // The window of a program that has just ended may still be on the screen for a moment.
+    for (int i = 0; shows(d, a, want); ++i) {
+        if (i == 1000) fail("the screen shows the expected pixels before the program started");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 
     auto started = Clock::now();
     pid_t pid = fork();
