@@ -7,7 +7,7 @@ deps:
 	bash scripts/deps.sh build
 
 deps-test:
-	bash scripts/deps.sh build test windows bench fuzz
+	bash scripts/deps.sh build test windows bench fuzz e2e
 
 deps-windows:
 	bash scripts/deps.sh build windows

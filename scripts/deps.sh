@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, and only what is missing.
-# Usage: scripts/deps.sh [group...]   groups: build (default), test, windows, bench, fuzz
+# Usage: scripts/deps.sh [group...]   groups: build (default), test, windows, bench, fuzz, e2e
 set -euo pipefail
 
 declare -A group
@@ -12,6 +12,9 @@ group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
 group[bench]="xvfb libx11-dev valgrind"
 # The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
 group[fuzz]="clang libclang-rt-14-dev"
+# The real-window tests: an X server of their own, with and without a window manager, keys, screen
+# captures and picture differences, and Xlib for their helper.
+group[e2e]="xvfb xdotool imagemagick openbox libx11-dev"
 
 wanted=()
 for g in "${@:-build}"; do

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# window_test.sh — the game in a real window under X shows exactly what the headless backend draws for the
+# same data file and the same keys, and its window behaves as a desktop window must. One scenario a run.
+#
+# usage: window_test.sh --wm none|openbox --xwin XWIN --headless PISICA_HEADLESS --data MATRICE_IN
+#                       --artifacts DIR [--name NAME] SCENARIO -- PROGRAM [ARG...]
+#        window_test.sh --data MATRICE_IN [--name NAME] no_display -- PROGRAM [ARG...]
+#
+# PROGRAM is the game as a player starts it (build/pisica; another port's command line works the same).
+# Scenarios, each in a temporary directory of its own with its own copy of the data file:
+#   game           a whole game, the picture checked after every key; the last key ends it with status 0
+#   decline        the intro answered with '0': status 0
+#   out_of_range   a guess of line 4, then column 'x': the game reads both keys, then ends with status 0
+#   close_intro    the window closed at the intro                    }
+#   close_coloana  ... at a "Coloana =" prompt                        } WM_DELETE_WINDOW, as a window manager
+#   close_pause    ... at a round's pause, under the solution panels  } sends it: status 0 within 0.5 s
+#   close_final    ... at the final message                           }
+#   no_display     no display at all: standard output is exactly "Tentativa nereusita ...", status 1, within 5 s
+# The reference for each picture is pisica-headless's canvas (PISICA_KEYS, PISICA_PNG) for the keys so far.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/x11.sh"
+
+title=" R A D U GAME "
+width=1200 height=650
+# A whole game on data/matrice.in: the intro, then per round four guesses (line, column) and the key that
+# ends the pause; then the key that ends the final message. Right and wrong guesses, several pause keys.
+game_keys=(1
+    1 2 2 1 2 3 3 3 Return
+    1 1 1 2 1 3 2 2 a
+    2 2 2 3 3 2 1 1 space
+    1 1 2 3 3 3 3 1 7
+    1 2 3 1 3 3 2 2 Escape
+    q)
+
+usage() {
+    sed -n '4,7p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+wm=none xwin= headless= data= artifacts=. name= scenario=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --wm) wm=$2; shift 2 ;;
+        --xwin) xwin=$2; shift 2 ;;
+        --headless) headless=$2; shift 2 ;;
+        --data) data=$2; shift 2 ;;
+        --artifacts) artifacts=$2; shift 2 ;;
+        --name) name=$2; shift 2 ;;
+        --) shift; break ;;
+        -*) usage ;;
+        *) [ -z "$scenario" ] || usage; scenario=$1; shift ;;
+    esac
+done
+program=("$@")
+[ -n "$scenario" ] && [ ${#program[@]} -gt 0 ] && [ -r "$data" ] || usage
+name=${name:-$scenario.$wm}
+
+# The queue byte of a key, in PISICA_KEYS' language.
+key_script() {
+    case $1 in
+        Return) printf '\\x0d' ;;
+        Escape) printf '\\x1b' ;;
+        space) printf ' ' ;;
+        [0-9a-z]) printf '%s' "$1" ;;
+        *) return 1 ;;
+    esac
+}
+
+# The headless canvas once the game has had KEYS and waits for the next: $E2E_WORK/ref/LABEL.png.
+reference() {
+    local label=$1 script= k status
+    shift
+    for k in "$@"; do script+=$(key_script "$k") || e2e_fail "no byte known for the key '$k'"; done
+    PISICA_KEYS=$script PISICA_PNG="$E2E_WORK/ref/$label.png" timeout 20 "$headless" \
+        >/dev/null 2>"$E2E_WORK/ref/$label.err"
+    status=$?
+    # 3: it waits for a key past the script, as the window does now.
+    [ $status -eq 3 ] || e2e_fail "pisica-headless for '$label' ended with status $status, not 3 (waiting):" \
+        "$(cat "$E2E_WORK/ref/$label.err")"
+    REF="$E2E_WORK/ref/$label.png"
+}
+
+# The window shows the reference for KEYS.
+check() {
+    local label=$1
+    shift
+    reference "$label" "$@"
+    app_expect "$label" "$REF"
+}
+
+# Starts the game in a directory of its own and checks its window and where it stands.
+start_game() {
+    x_start "$wm"
+    mkdir -p "$E2E_WORK/game" "$E2E_WORK/ref"
+    cp "$data" "$E2E_WORK/game/matrice.in"
+    cp "$data" "$E2E_WORK/ref/matrice.in"
+    app_start "$E2E_WORK/game" "${program[@]}"
+    app_window "$title" "$width" "$height"
+    # At the screen's top-left corner: the drawing area itself, or the window manager's frame around it.
+    if [ "$wm" = none ]; then
+        [ "$APP_AREA_X,$APP_AREA_Y" = 0,0 ] || e2e_fail "the drawing area is at ($APP_AREA_X, $APP_AREA_Y), not (0, 0)"
+    else
+        [ "$APP_FRAME_X,$APP_FRAME_Y" = 0,0 ] || e2e_fail "the window is at ($APP_FRAME_X, $APP_FRAME_Y), not (0, 0)"
+    fi
+    # Every reference is made where the data file is, as the game reads it.
+    cd "$E2E_WORK/ref" || exit 1
+    check intro
+}
+
+# Types KEYS at once, checks the picture they lead to, then closes the window there.
+close_after() {
+    local label=$1 since
+    shift
+    [ $# -eq 0 ] || app_keys "$@"
+    check "$label" "$@"
+    app_crosscheck "$label" "$REF"
+    since=$EPOCHREALTIME
+    app_close
+    app_exit 0 0.5 "$since"
+}
+
+run_no_display() {
+    local out status took since
+    mkdir -p "$E2E_WORK/game"
+    cp "$data" "$E2E_WORK/game/matrice.in"
+    since=$EPOCHREALTIME
+    # No X, no Wayland (an empty runtime directory), no video driver chosen.
+    (cd "$E2E_WORK/game" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_WORK/game" \
+        timeout -k 1 5 "${program[@]}" >"$E2E_WORK/out" 2>"$E2E_WORK/app.err" </dev/null)
+    status=$?
+    took=$((($(usec "$EPOCHREALTIME") - $(usec "$since")) / 1000))
+    [ $status -ne 124 ] && [ $status -ne 137 ] || e2e_fail "still running after 5 s: it hangs without a display"
+    out=$(od -An -c "$E2E_WORK/out")
+    printf 'Tentativa nereusita ...' | cmp -s - "$E2E_WORK/out" ||
+        e2e_fail "standard output is not exactly 'Tentativa nereusita ...' but:$out"
+    [ $status -eq 1 ] || e2e_fail "exit status $status, not 1"
+    e2e_log "no display: 'Tentativa nereusita ...' on standard output, status 1, after $took ms"
+}
+
+e2e_begin "$name" "$artifacts" "$xwin"
+case $scenario in
+    no_display) ;;
+    *) [ -x "$headless" ] || e2e_fail "no pisica-headless at '$headless'" ;;
+esac
+
+case $scenario in
+    game)
+        start_game
+        for ((i = 1; i <= ${#game_keys[@]}; i++)); do
+            keys=("${game_keys[@]:0:i}")
+            last=${keys[i - 1]}
+            if ((i == ${#game_keys[@]})); then
+                app_crosscheck final "$REF"
+                app_keys "$last"
+                app_exit 0 2
+            else
+                app_keys "$last"
+                check "$(printf 'key%02d-%s' "$i" "$last")" "${keys[@]}"
+            fi
+        done
+        ;;
+    decline)
+        start_game
+        app_crosscheck intro "$REF"
+        app_keys 0
+        app_exit 0 2
+        ;;
+    out_of_range)
+        start_game
+        app_keys 1 2 2
+        check first-guess 1 2 2
+        app_keys 4
+        check linia-4 1 2 2 4
+        app_crosscheck linia-4 "$REF"
+        app_keys x
+        app_exit 0 2
+        ;;
+    close_intro) start_game; close_after intro ;;
+    close_coloana) start_game; close_after coloana 1 1 2 2 ;;
+    close_pause) start_game; close_after pause "${game_keys[@]:0:9}" ;;
+    close_final) start_game; close_after final "${game_keys[@]:0:${#game_keys[@]}-1}" ;;
+    no_display) run_no_display ;;
+    *) usage ;;
+esac
+e2e_log "passed: $name"

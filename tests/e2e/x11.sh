@@ -1,0 +1,224 @@
+# x11.sh — the pieces of a real-window test under X, for any program: sourced by a test driver (bash).
+#
+#   e2e_begin NAME ARTIFACTS XWIN   starts a test: a work directory of its own, and a trap that stops
+#                                   everything started below and removes the directory, however the test ends
+#   x_start none|openbox            an Xvfb of its own on a free display (DISPLAY is exported), and the
+#                                   window manager if one is named, ready to manage windows
+#   app_start DIR CMD [ARG...]      runs the program in DIR (APP_PID); its output goes to files
+#   app_window TITLE WIDTH HEIGHT   waits for the program's window (APP_WID) and checks its title and the
+#                                   size of its drawing area; keys typed from then on reach it
+#   app_keys KEY...                 types keys (xdotool key names: 1 a x Return space Escape ...)
+#   app_expect LABEL PICTURE.png    waits until the drawing area shows PICTURE.png byte for byte; when it
+#                                   never does, fails and leaves the two pictures and their difference in
+#                                   ARTIFACTS, beside the test log
+#   app_crosscheck LABEL PICTURE.png  the same comparison once more through ImageMagick (import, compare)
+#   app_close                       asks the window to close as a window manager does (WM_DELETE_WINDOW)
+#   app_exit STATUS WITHIN [SINCE]  the program ends with STATUS within WITHIN seconds (counted from
+#                                   SINCE, an $EPOCHREALTIME, when given)
+#   e2e_fail MESSAGE                fails the test
+#
+# Settings (environment): E2E_SETTLE, seconds a picture may take to appear after a key (default 5);
+# E2E_SCREEN, the X screen (default 1280x1024x24; the capture needs 8 bits a channel).
+# Needs: Xvfb (xvfb), xdotool, import and compare (imagemagick), openbox; the xwin helper beside this file.
+
+E2E_SETTLE=${E2E_SETTLE:-5}
+E2E_SCREEN=${E2E_SCREEN:-1280x1024x24}
+APP_PID= APP_WID= APP_FD= WM_PID= XVFB_PID=
+
+# Each line with the seconds since the test began.
+e2e_log() {
+    local ms=$((($(usec "$EPOCHREALTIME") - ${E2E_T0:-$(usec "$EPOCHREALTIME")}) / 1000))
+    printf '%3d.%03d %s\n' $((ms / 1000)) $((ms % 1000)) "$*"
+}
+
+e2e_fail() {
+    e2e_log "FAIL: $*"
+    if [ -n "${E2E_WORK:-}" ] && [ -s "$E2E_WORK/app.err" ]; then
+        printf -- '--- the program'"'"'s standard error:\n'
+        tail -n 20 "$E2E_WORK/app.err"
+    fi
+    exit 1
+}
+
+# Tools the tests run; a missing one fails the test with what to install.
+e2e_need() {
+    local missing=() c
+    for c in "$@"; do command -v "$c" >/dev/null 2>&1 || missing+=("$c"); done
+    [ ${#missing[@]} -eq 0 ] || e2e_fail "missing ${missing[*]}: run 'bash scripts/deps.sh e2e' (or 'make test')"
+}
+
+e2e_begin() {
+    E2E_NAME=$1 E2E_ARTIFACTS=$2 XWIN=$3 E2E_T0=$(usec "$EPOCHREALTIME")
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/pisica-e2e.XXXXXX")
+    mkdir -p "$E2E_ARTIFACTS"
+    rm -f "$E2E_ARTIFACTS/$E2E_NAME".*.png
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+}
+
+# A process is gone when it no longer exists or is only waiting to be reaped.
+running() {
+    local state
+    [ -n "$1" ] && [ -r "/proc/$1/stat" ] || return 1
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1) || return 1
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Ends one process that this test started: politely, then at once.
+stop_pid() {
+    local pid=$1 i
+    running "$pid" || return 0
+    kill -TERM "$pid" 2>/dev/null
+    for ((i = 0; i < 100; i++)); do running "$pid" || break; sleep 0.02; done
+    running "$pid" && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+e2e_cleanup() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    stop_pid "$APP_PID"
+    stop_pid "$WM_PID"
+    stop_pid "$XVFB_PID"
+    [ -n "$APP_FD" ] && exec {APP_FD}<&-
+    [ -n "${E2E_WORK:-}" ] && rm -rf "$E2E_WORK"
+    exit "$status"
+}
+
+x_start() {
+    local wm=$1 i display=
+    [ -x "$XWIN" ] || e2e_fail "no xwin helper at '$XWIN'"
+    e2e_need Xvfb xdotool import compare identify
+    # -displayfd: the server picks a free display itself and writes its number once it accepts clients.
+    Xvfb -displayfd 9 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset 9>"$E2E_WORK/display" \
+        >"$E2E_WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for ((i = 0; i < 1000; i++)); do
+        [ -s "$E2E_WORK/display" ] && read -r display <"$E2E_WORK/display" && [ -n "$display" ] && break
+        running "$XVFB_PID" || { cat "$E2E_WORK/xvfb.log"; e2e_fail "Xvfb did not start"; }
+        sleep 0.01
+    done
+    [ -n "$display" ] || e2e_fail "Xvfb gave no display within 10 s"
+    export DISPLAY=":$display"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    e2e_log "X server: Xvfb on $DISPLAY ($E2E_SCREEN)"
+    case $wm in
+        none) ;;
+        openbox)
+            e2e_need openbox
+            # Its default configuration, whatever the user's own.
+            mkdir -p "$E2E_WORK/home"
+            HOME="$E2E_WORK/home" XDG_CONFIG_HOME="$E2E_WORK/home/.config" openbox --sm-disable \
+                >"$E2E_WORK/wm.log" 2>&1 &
+            WM_PID=$!
+            "$XWIN" wait-wm --timeout 10 || { cat "$E2E_WORK/wm.log"; e2e_fail "openbox did not start"; }
+            e2e_log "window manager: openbox"
+            ;;
+        *) e2e_fail "unknown window manager '$wm' (none or openbox)" ;;
+    esac
+}
+
+app_start() {
+    local dir=$1
+    shift
+    mkfifo "$E2E_WORK/app.fifo"
+    exec {APP_FD}<>"$E2E_WORK/app.fifo"
+    # The subshell tells the program's process id, then its exit status, through the pipe.
+    (
+        cd "$dir" || exit
+        "$@" >"$E2E_WORK/app.out" 2>"$E2E_WORK/app.err" </dev/null &
+        echo "$!" >&"$APP_FD"
+        wait "$!"
+        echo "$?" >&"$APP_FD"
+    ) &
+    read -r -t 5 -u "$APP_FD" APP_PID || e2e_fail "could not start $*"
+    e2e_log "program: $* (process $APP_PID)"
+}
+
+app_window() {
+    local title=$1 width=$2 height=$3 got geometry
+    # By process, so that no other program's window is ever picked.
+    APP_WID=$("$XWIN" find --pid "$APP_PID" --timeout 10) ||
+        e2e_fail "no window of process $APP_PID within 10 s$(running "$APP_PID" || echo ' (it has ended)')"
+    got=$("$XWIN" title "$APP_WID") || e2e_fail "the window has no title"
+    [ "$got" = "$title" ] || e2e_fail "the window is titled '$got', not '$title'"
+    read -r -a geometry <<<"$("$XWIN" geometry "$APP_WID")"
+    [ "${geometry[2]}x${geometry[3]}" = "${width}x$height" ] ||
+        e2e_fail "the drawing area is ${geometry[2]}x${geometry[3]}, not ${width}x$height"
+    APP_AREA_X=${geometry[0]} APP_AREA_Y=${geometry[1]} APP_FRAME_X=${geometry[4]} APP_FRAME_Y=${geometry[5]}
+    e2e_log "window $APP_WID: '$got', drawing area ${width}x$height at ($APP_AREA_X, $APP_AREA_Y)," \
+        "top-level window at ($APP_FRAME_X, $APP_FRAME_Y)"
+    "$XWIN" focus "$APP_WID" --timeout 10 || e2e_fail "keys would not reach the window"
+}
+
+app_keys() {
+    running "$APP_PID" || e2e_fail "the program ended before the keys $*"
+    xdotool key -- "$@" || e2e_fail "xdotool could not type $*"
+}
+
+# Keeps the expected picture, the window's and their difference beside the test log.
+keep_pictures() {
+    local label=$1 expected=$2 actual=$3 base="$E2E_ARTIFACTS/$E2E_NAME.$1"
+    cp "$expected" "$base.expected.png"
+    [ -s "$actual" ] && cp "$actual" "$base.window.png"
+    if [ -s "$actual" ]; then
+        compare -metric AE "$expected" "$actual" "$base.diff.png" >/dev/null 2>&1
+        e2e_log "pictures: $base.{expected,window,diff}.png"
+    else
+        e2e_log "pictures: $base.expected.png (no capture of the window)"
+    fi
+}
+
+app_expect() {
+    local label=$1 expected=$2 said status
+    said=$("$XWIN" expect "$APP_WID" "$expected" "$E2E_SETTLE" "$E2E_WORK/window.png" 2>&1)
+    status=$?
+    if [ $status -ne 0 ]; then
+        keep_pictures "$label" "$expected" "$E2E_WORK/window.png"
+        running "$APP_PID" || said="$said (the program has ended)"
+        e2e_fail "picture '$label': $said"
+    fi
+    e2e_log "picture '$label': $said"
+}
+
+app_crosscheck() {
+    local label=$1 expected=$2 area pixels
+    area="$(identify -format '%wx%h' "$expected")+$APP_AREA_X+$APP_AREA_Y"
+    import -silent -window root -crop "$area" +repage "$E2E_WORK/import.png" 2>"$E2E_WORK/import.log" ||
+        e2e_fail "import could not capture the screen: $(cat "$E2E_WORK/import.log")"
+    pixels=$(compare -metric AE "$expected" "$E2E_WORK/import.png" null: 2>&1)
+    if [ "$pixels" != 0 ]; then
+        keep_pictures "$label" "$expected" "$E2E_WORK/import.png"
+        e2e_fail "picture '$label' through ImageMagick: $pixels pixels differ"
+    fi
+    e2e_log "picture '$label' through ImageMagick (import $area, compare): same"
+}
+
+app_close() {
+    running "$APP_PID" || e2e_fail "the program ended before the window was closed"
+    "$XWIN" close "$APP_WID" || e2e_fail "could not send WM_DELETE_WINDOW"
+}
+
+# Seconds ("0.5", "5", an $EPOCHREALTIME) as whole microseconds.
+usec() {
+    local s=$1 whole frac=
+    whole=${s%%[.,]*}
+    [[ $s == *[.,]* ]] && frac=${s#*[.,]}
+    frac=${frac}000000
+    echo $((10#${whole:-0} * 1000000 + 10#${frac:0:6}))
+}
+
+app_exit() {
+    local want=$1 within=$2 since=${3:-$EPOCHREALTIME} status left took
+    left=$(($(usec "$within") - ($(usec "$EPOCHREALTIME") - $(usec "$since"))))
+    ((left < 1000)) && left=1000  # read -t 0 would only peek
+    if ! read -r -t "$((left / 1000000)).$(printf '%06d' $((left % 1000000)))" -u "$APP_FD" status; then
+        e2e_fail "the program still runs $within s after"
+    fi
+    took=$((($(usec "$EPOCHREALTIME") - $(usec "$since")) / 1000))
+    [ "$status" = "$want" ] || e2e_fail "the program ended with status $status, not $want (after $took ms)"
+    APP_PID=
+    e2e_log "program ended with status $status after $took ms (at most $within s)"
+}

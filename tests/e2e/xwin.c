@@ -1,0 +1,435 @@
+/* xwin — the few things a real-window test asks of the X server, for any program's window.
+ *
+ *   xwin find [--pid PID] [--title TITLE] [--timeout SEC]
+ *        waits until a viewable window of process PID (its _NET_WM_PID) and/or titled TITLE exists;
+ *        prints its id. Polls every 10 ms, never picks another process' window when --pid is given.
+ *   xwin wait-wm [--timeout SEC]      waits until a window manager has announced itself on the root
+ *   xwin geometry WID                 prints "X Y WIDTH HEIGHT FRAME_X FRAME_Y": the drawing area's origin
+ *                                     on the screen, its size, and the origin of the top-level window
+ *                                     that holds it (the window manager's frame, or the window itself)
+ *   xwin title WID                    prints the title (_NET_WM_NAME, else WM_NAME) as it is, no newline
+ *   xwin capture WID FILE.png         saves the screen's pixels over the drawing area (the root window,
+ *                                     cropped at the area's origin): what the player sees
+ *   xwin expect WID EXPECTED.png SEC [ACTUAL.png]
+ *        captures until the picture equals EXPECTED.png byte for byte (RGB), for at most SEC seconds;
+ *        when it never does, saves the last capture as ACTUAL.png and tells where they differ
+ *   xwin focus WID [--timeout SEC]    makes keys typed reach the window: puts the pointer over its middle,
+ *                                     then waits until the keyboard focus is on it (a window manager gives
+ *                                     it) or follows the pointer (without a window manager)
+ *   xwin close WID                    asks the window to close as a window manager does: a WM_PROTOCOLS
+ *                                     client message carrying WM_DELETE_WINDOW (the window must take part)
+ *
+ * Exit status: 0 done, 1 not so (timed out, differs, refuses a close), 2 a usage or X error.
+ * Needs libX11 and stb_image / stb_image_write (libstb-dev). */
+#define _POSIX_C_SOURCE 200809L
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+static Display *dpy;
+static Window root;
+static int x_error; /* set by the handler: a window went away while we looked at it */
+
+static void die(int status, const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    fputs("xwin: ", stderr);
+    vfprintf(stderr, fmt, ap);
+    fputc('\n', stderr);
+    va_end(ap);
+    exit(status);
+}
+
+static int on_x_error(Display *d, XErrorEvent *e) {
+    (void)d;
+    x_error = e->error_code;
+    return 0;
+}
+
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+static void nap(void) {
+    struct timespec t = {0, 10 * 1000 * 1000};
+    nanosleep(&t, NULL);
+}
+
+static Window parse_window(const char *s) {
+    char *end;
+    unsigned long w = strtoul(s, &end, 0);
+    if (!*s || *end || !w) die(2, "not a window id: '%s'", s);
+    return (Window)w;
+}
+
+/* A 32-bit property (CARDINAL, WINDOW, ATOM); returns its item count, 0 when absent. */
+static unsigned long property32(Window w, const char *name, Atom type, unsigned long *out, unsigned long max) {
+    Atom actual;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char *data = NULL;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, (long)max, False, type, &actual, &format, &n,
+                           &after, &data) != Success || !data || format != 32) {
+        if (data) XFree(data);
+        return 0;
+    }
+    for (unsigned long i = 0; i < n && i < max; ++i) out[i] = ((unsigned long *)data)[i];
+    XFree(data);
+    return n < max ? n : max;
+}
+
+/* The title as the window manager shows it: _NET_WM_NAME (UTF-8), else WM_NAME. Caller frees. */
+static char *title_of(Window w) {
+    Atom actual;
+    int format;
+    unsigned long n, after;
+    unsigned char *data = NULL;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(dpy, "UTF8_STRING", False), &actual, &format, &n, &after, &data) == Success &&
+        data && format == 8) {
+        char *s = strndup((char *)data, n);
+        XFree(data);
+        return s;
+    }
+    if (data) XFree(data);
+    char *name = NULL;
+    if (XFetchName(dpy, w, &name) && name) {
+        char *s = strdup(name);
+        XFree(name);
+        return s;
+    }
+    return NULL;
+}
+
+static int viewable(Window w) {
+    XWindowAttributes a;
+    x_error = 0;
+    return XGetWindowAttributes(dpy, w, &a) && !x_error && a.map_state == IsViewable;
+}
+
+static int matches(Window w, long pid, const char *title) {
+    if (pid > 0) {
+        unsigned long p;
+        if (property32(w, "_NET_WM_PID", XA_CARDINAL, &p, 1) != 1 || (long)p != pid) return 0;
+    }
+    if (title) {
+        char *t = title_of(w);
+        int same = t && strcmp(t, title) == 0;
+        free(t);
+        if (!same) return 0;
+    }
+    return viewable(w);
+}
+
+/* Depth first through the whole tree: under a window manager the client is a child of its frame. */
+static Window search(Window w, long pid, const char *title) {
+    if (w != root && matches(w, pid, title)) return w;
+    Window r, parent, *kids = NULL;
+    unsigned int n = 0;
+    x_error = 0;
+    if (!XQueryTree(dpy, w, &r, &parent, &kids, &n) || x_error) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < n && !found; ++i) found = search(kids[i], pid, title);
+    if (kids) XFree(kids);
+    return found;
+}
+
+static double parse_seconds(const char *s) {
+    char *end;
+    double v = strtod(s, &end);
+    if (!*s || *end || v < 0) die(2, "not a number of seconds: '%s'", s);
+    return v;
+}
+
+static int cmd_find(int argc, char **argv) {
+    long pid = 0;
+    const char *title = NULL;
+    double timeout = 10;
+    for (int i = 0; i < argc; i += 2) {
+        if (i + 1 >= argc) die(2, "find: %s needs a value", argv[i]);
+        if (!strcmp(argv[i], "--pid"))
+            pid = atol(argv[i + 1]);
+        else if (!strcmp(argv[i], "--title"))
+            title = argv[i + 1];
+        else if (!strcmp(argv[i], "--timeout"))
+            timeout = parse_seconds(argv[i + 1]);
+        else
+            die(2, "find: unknown option %s", argv[i]);
+    }
+    if (pid <= 0 && !title) die(2, "find: give --pid or --title");
+    double end = now() + timeout;
+    for (;;) {
+        Window w = search(root, pid, title);
+        if (w) {
+            printf("0x%lx\n", (unsigned long)w);
+            return 0;
+        }
+        if (now() > end) die(1, "find: no viewable window%s%s within %g s", pid > 0 ? " of that process" : "",
+                              title ? " with that title" : "", timeout);
+        nap();
+    }
+}
+
+static int cmd_wait_wm(int argc, char **argv) {
+    double timeout = argc >= 2 && !strcmp(argv[0], "--timeout") ? parse_seconds(argv[1]) : 10;
+    double end = now() + timeout;
+    for (;;) {
+        unsigned long check;
+        /* EWMH: the manager keeps a child window named in this property, on the root and on itself. */
+        if (property32(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1) {
+            unsigned long self;
+            x_error = 0;
+            if (property32((Window)check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &self, 1) == 1 && self == check &&
+                !x_error)
+                return 0;
+        }
+        if (now() > end) die(1, "wait-wm: no window manager within %g s", timeout);
+        nap();
+    }
+}
+
+struct geometry {
+    int x, y, width, height, frame_x, frame_y;
+};
+
+static struct geometry geometry_of(Window w) {
+    struct geometry g;
+    XWindowAttributes a;
+    Window child;
+    x_error = 0;
+    if (!XGetWindowAttributes(dpy, w, &a) || x_error) die(2, "window 0x%lx is gone", (unsigned long)w);
+    g.width = a.width;
+    g.height = a.height;
+    XTranslateCoordinates(dpy, w, root, 0, 0, &g.x, &g.y, &child);
+    /* The top-level window: the ancestor whose parent is the root. */
+    Window top = w, r, parent, *kids;
+    unsigned int n;
+    for (;;) {
+        if (!XQueryTree(dpy, top, &r, &parent, &kids, &n) || x_error) die(2, "window 0x%lx is gone", (unsigned long)w);
+        if (kids) XFree(kids);
+        if (parent == root || !parent) break;
+        top = parent;
+    }
+    XTranslateCoordinates(dpy, top, root, 0, 0, &g.frame_x, &g.frame_y, &child);
+    if (x_error) die(2, "window 0x%lx is gone", (unsigned long)w);
+    return g;
+}
+
+static int cmd_geometry(Window w) {
+    struct geometry g = geometry_of(w);
+    printf("%d %d %d %d %d %d\n", g.x, g.y, g.width, g.height, g.frame_x, g.frame_y);
+    return 0;
+}
+
+static int cmd_title(Window w) {
+    char *t = title_of(w);
+    if (!t) die(1, "window 0x%lx has no title", (unsigned long)w);
+    fputs(t, stdout);
+    free(t);
+    return 0;
+}
+
+static int shift_of(unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++s;
+    return s;
+}
+
+/* The screen's pixels over the drawing area, as RGB bytes row after row. */
+static unsigned char *capture(Window w, int *width, int *height) {
+    struct geometry g = geometry_of(w);
+    int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    if (g.x < 0 || g.y < 0 || g.x + g.width > sw || g.y + g.height > sh)
+        die(2, "the drawing area %dx%d+%d+%d is not wholly on the %dx%d screen", g.width, g.height, g.x, g.y, sw, sh);
+    x_error = 0;
+    XImage *img = XGetImage(dpy, root, g.x, g.y, (unsigned)g.width, (unsigned)g.height, AllPlanes, ZPixmap);
+    if (!img || x_error) die(2, "cannot read the screen");
+    int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask), bs = shift_of(img->blue_mask);
+    unsigned long rm = img->red_mask >> rs, gm = img->green_mask >> gs, bm = img->blue_mask >> bs;
+    if (rm != 255 || gm != 255 || bm != 255) die(2, "the screen is not 8 bits a channel (run the X server at depth 24)");
+    unsigned char *rgb = malloc((size_t)g.width * g.height * 3);
+    if (!rgb) die(2, "out of memory");
+    unsigned char *p = rgb;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            unsigned long v = XGetPixel(img, x, y);
+            *p++ = (unsigned char)((v >> rs) & 255);
+            *p++ = (unsigned char)((v >> gs) & 255);
+            *p++ = (unsigned char)((v >> bs) & 255);
+        }
+    XDestroyImage(img);
+    *width = g.width;
+    *height = g.height;
+    return rgb;
+}
+
+static void save_png(const char *path, const unsigned char *rgb, int width, int height) {
+    if (!stbi_write_png(path, width, height, 3, rgb, width * 3)) die(2, "cannot write %s", path);
+}
+
+static int cmd_capture(Window w, const char *path) {
+    int width, height;
+    unsigned char *rgb = capture(w, &width, &height);
+    save_png(path, rgb, width, height);
+    free(rgb);
+    return 0;
+}
+
+static int cmd_expect(Window w, const char *expected_path, double timeout, const char *actual_path) {
+    int ew, eh, channels;
+    unsigned char *expected = stbi_load(expected_path, &ew, &eh, &channels, 3);
+    if (!expected) die(2, "cannot read %s: %s", expected_path, stbi_failure_reason());
+    double start = now(), end = start + timeout;
+    int width, height;
+    unsigned char *rgb = NULL;
+    for (;;) {
+        free(rgb);
+        rgb = capture(w, &width, &height);
+        if (width == ew && height == eh && !memcmp(rgb, expected, (size_t)width * height * 3)) {
+            printf("same after %.3f s\n", now() - start);
+            free(rgb);
+            stbi_image_free(expected);
+            return 0;
+        }
+        if (now() > end) break;
+        nap();
+    }
+    if (actual_path) save_png(actual_path, rgb, width, height);
+    if (width != ew || height != eh) {
+        printf("differs: the window is %dx%d, the expected picture %dx%d\n", width, height, ew, eh);
+    } else {
+        long count = 0;
+        int x0 = width, y0 = height, x1 = -1, y1 = -1, fx = -1, fy = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char *a = rgb + 3 * ((size_t)y * width + x), *e = expected + 3 * ((size_t)y * width + x);
+                if (!memcmp(a, e, 3)) continue;
+                if (!count++) fx = x, fy = y;
+                if (x < x0) x0 = x;
+                if (y < y0) y0 = y;
+                if (x > x1) x1 = x;
+                if (y > y1) y1 = y;
+            }
+        const unsigned char *a = rgb + 3 * ((size_t)fy * width + fx), *e = expected + 3 * ((size_t)fy * width + fx);
+        printf("differs after %.1f s: %ld pixels, within x %d..%d, y %d..%d; first at (%d, %d): "
+               "window #%02x%02x%02x, expected #%02x%02x%02x\n",
+               timeout, count, x0, x1, y0, y1, fx, fy, a[0], a[1], a[2], e[0], e[1], e[2]);
+    }
+    free(rgb);
+    stbi_image_free(expected);
+    return 1;
+}
+
+static int is_within(Window w, Window ancestor) {
+    while (w && w != root) {
+        if (w == ancestor) return 1;
+        Window r, parent, *kids = NULL;
+        unsigned int n;
+        x_error = 0;
+        if (!XQueryTree(dpy, w, &r, &parent, &kids, &n) || x_error) return 0;
+        if (kids) XFree(kids);
+        w = parent;
+    }
+    return 0;
+}
+
+static int cmd_focus(Window w, int argc, char **argv) {
+    double timeout = argc >= 2 && !strcmp(argv[0], "--timeout") ? parse_seconds(argv[1]) : 10;
+    struct geometry g = geometry_of(w);
+    XWarpPointer(dpy, None, root, 0, 0, 0, 0, g.x + g.width / 2, g.y + g.height / 2);
+    XSync(dpy, False);
+    double end = now() + timeout;
+    for (;;) {
+        Window focus;
+        int revert;
+        XGetInputFocus(dpy, &focus, &revert);
+        if (focus == PointerRoot) {
+            /* Keys go to the deepest window under the pointer: it must be the window or inside it. */
+            Window under = root, next, r;
+            int rx, ry, wx, wy;
+            unsigned int mask;
+            while (XQueryPointer(dpy, under, &r, &next, &rx, &ry, &wx, &wy, &mask) && next) under = next;
+            if (is_within(under, w)) return 0;
+        } else if (focus != None && is_within(focus, w)) {
+            return 0;
+        }
+        if (now() > end) die(1, "focus: keys typed would not reach window 0x%lx within %g s", (unsigned long)w, timeout);
+        nap();
+    }
+}
+
+static int cmd_close(Window w) {
+    Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    Atom delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    unsigned long list[32];
+    unsigned long n = property32(w, "WM_PROTOCOLS", XA_ATOM, list, 32);
+    int takes_part = 0;
+    for (unsigned long i = 0; i < n; ++i) takes_part |= list[i] == delete_window;
+    if (!takes_part) die(1, "window 0x%lx does not list WM_DELETE_WINDOW in WM_PROTOCOLS", (unsigned long)w);
+    /* ICCCM 4.2.8.1: sent to the client window, no event mask, the time of the request. */
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)delete_window;
+    e.xclient.data.l[1] = CurrentTime;
+    x_error = 0;
+    XSendEvent(dpy, w, False, NoEventMask, &e);
+    XSync(dpy, False);
+    if (x_error) die(2, "window 0x%lx is gone", (unsigned long)w);
+    return 0;
+}
+
+static void usage(void) {
+    fputs("usage: xwin find [--pid PID] [--title TITLE] [--timeout SEC]\n"
+          "       xwin wait-wm [--timeout SEC]\n"
+          "       xwin geometry WID | title WID | close WID\n"
+          "       xwin focus WID [--timeout SEC]\n"
+          "       xwin capture WID FILE.png\n"
+          "       xwin expect WID EXPECTED.png SEC [ACTUAL.png]\n",
+          stderr);
+    exit(2);
+}
+
+int main(int argc, char **argv) {
+    if (argc < 2) usage();
+    dpy = XOpenDisplay(NULL);
+    if (!dpy) die(2, "cannot open the display '%s'", getenv("DISPLAY") ? getenv("DISPLAY") : "");
+    root = DefaultRootWindow(dpy);
+    XSetErrorHandler(on_x_error);
+    const char *cmd = argv[1];
+    int rest = argc - 2;
+    char **args = argv + 2;
+    if (!strcmp(cmd, "find")) return cmd_find(rest, args);
+    if (!strcmp(cmd, "wait-wm")) return cmd_wait_wm(rest, args);
+    if (rest < 1) usage();
+    Window w = parse_window(args[0]);
+    if (!strcmp(cmd, "geometry") && rest == 1) return cmd_geometry(w);
+    if (!strcmp(cmd, "title") && rest == 1) return cmd_title(w);
+    if (!strcmp(cmd, "close") && rest == 1) return cmd_close(w);
+    if (!strcmp(cmd, "focus")) return cmd_focus(w, rest - 1, args + 1);
+    if (!strcmp(cmd, "capture") && rest == 2) return cmd_capture(w, args[1]);
+    if (!strcmp(cmd, "expect") && (rest == 3 || rest == 4))
+        return cmd_expect(w, args[1], parse_seconds(args[2]), rest == 4 ? args[3] : NULL);
+    usage();
+    return 2;
+}
