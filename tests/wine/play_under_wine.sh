@@ -44,12 +44,12 @@ cp "$data" "$refs/matrice.in"
 
 # The keys: an xdotool key name, and the bytes the game must read for it (a name not here types itself).
 declare -A bytes=(
-    [Return]='\x0d' [Escape]='\x1b' [BackSpace]='\x08' [Tab]='\x09' [space]=' ' [shift+z]='Z'
+    [Return]='\x0d' [Escape]='\x1b' [BackSpace]='\x08' [Tab]='\x09' [space]=' ' [shift+z]='Z' [eacute]='\xe9'
     [Home]='\x00\x47' [Up]='\x00\x48' [Prior]='\x00\x49' [Left]='\x00\x4b' [Right]='\x00\x4d'
     [End]='\x00\x4f' [Down]='\x00\x50' [Next]='\x00\x51' [Insert]='\x00\x52' [Delete]='\x00\x53'
     [F1]='\x00\x3b' [F9]='\x00\x43'
     [KP_Home]='\x00\x47' [KP_Up]='\x00\x48' [KP_Begin]='\x00\x4c' [KP_Next]='\x00\x51' [KP_Delete]='\x00\x53'
-    [F12]='' [Shift_L]='' [Control_L]=''
+    [F12]='' [Shift_L]='' [Control_L]='' [EuroSign]=''
 )
 
 # check LABEL KEY...: the window shows pisica-headless's canvas for these keys, where it waits for the next.
@@ -148,12 +148,13 @@ scenario close_pause close_after pause "${game_keys[@]:0:9}"
 scenario close_final close_after final "${game_keys[@]:0:${#game_keys[@]}-1}"
 
 # The keys, each echoed where the game shows the line it read. A key with a character is that line
-# once '1' has started the game; a key without one starts the game with its byte 0, and its code is the line.
-for k in a q Z shift+z 5 9 Return Escape BackSpace Tab; do scenario "key-$k" close_after "key-$k" 1 "$k"; done
+# once '1' has started the game (é is Latin-1's byte 0xe9); a key without one starts the game with its
+# byte 0, and its code is the line. Keys that give no byte, and a character beyond Latin-1 (€), are skipped.
+for k in a q Z shift+z eacute 5 9 Return Escape BackSpace Tab; do scenario "key-$k" close_after "key-$k" 1 "$k"; done
 for k in Up Down Left Right Home End Prior Next Insert Delete F1 F9 KP_Home KP_Up KP_Begin KP_Next KP_Delete; do
     scenario "key-$k" close_after "key-$k" "$k"
 done
-scenario keys-without-a-byte close_after keys-without-a-byte 1 F12 Shift_L Control_L a
+scenario keys-without-a-byte close_after keys-without-a-byte 1 F12 Shift_L Control_L EuroSign a
 
 # A start without a display: exactly the one line on standard output, and status 1.
 (cd "$game" && env -u DISPLAY timeout -k 1 20 wine "$exe" >"$E2E_WORK/no_display.out" 2>/dev/null </dev/null)
