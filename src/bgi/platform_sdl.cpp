@@ -7,7 +7,8 @@
 //
 // The wait for a key sleeps in SDL_WaitEvent and repaints from the canvas whenever the system asks.
 // Closing the window ends the program at once with status 0, without tearing SDL down: under X,
-// tearing down right after a close request can die on a BadWindow error with status 1.
+// tearing down right after a close request can die on a BadWindow error with status 1. For the same
+// reason closegraph only hides the window (see close_window).
 #include <SDL.h>
 
 #include <algorithm>
@@ -175,10 +176,13 @@ void wait_for_key() {
 }
 
 void close_window() {
-    if (window) SDL_DestroyWindow(window);
+    // The window leaves the screen at once; it and SDL go with the process. Under X, a key that comes
+    // during a wait makes SDL send a wake-up event to the window over a second connection of its own.
+    // If the window were destroyed while that event is still on its way (the key that ends the game,
+    // then this), the server would answer BadWindow, and SDL_Quit would read it and Xlib end the
+    // program with status 1 after a game that ended well.
+    if (window) SDL_HideWindow(window);
     window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
 }
 
 }  // namespace bgi::platform
