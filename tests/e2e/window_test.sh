@@ -34,7 +34,7 @@ game_keys=(1
     q)
 
 usage() {
-    sed -n '4,7p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '5,7p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -110,14 +110,13 @@ start_game() {
 
 # Types KEYS at once, checks the picture they lead to, then closes the window there.
 close_after() {
-    local label=$1 since
+    local label=$1
     shift
     [ $# -eq 0 ] || app_keys "$@"
     check "$label" "$@"
     app_crosscheck "$label" "$REF"
-    since=$EPOCHREALTIME
     app_close
-    app_exit 0 0.5 "$since"
+    app_exit 0 0.5 "$APP_CLOSED_AT"
 }
 
 run_no_display() {

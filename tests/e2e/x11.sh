@@ -12,7 +12,8 @@
 #                                   never does, fails and leaves the two pictures and their difference in
 #                                   ARTIFACTS, beside the test log
 #   app_crosscheck LABEL PICTURE.png  the same comparison once more through ImageMagick (import, compare)
-#   app_close                       asks the window to close as a window manager does (WM_DELETE_WINDOW)
+#   app_close                       asks the window to close as a window manager does (WM_DELETE_WINDOW);
+#                                   APP_CLOSED_AT is when the X server had the request ($EPOCHREALTIME's form)
 #   app_exit STATUS WITHIN [SINCE]  the program ends with STATUS within WITHIN seconds (counted from
 #                                   SINCE, an $EPOCHREALTIME, when given)
 #   e2e_fail MESSAGE                fails the test
@@ -198,7 +199,7 @@ app_crosscheck() {
 
 app_close() {
     running "$APP_PID" || e2e_fail "the program ended before the window was closed"
-    "$XWIN" close "$APP_WID" || e2e_fail "could not send WM_DELETE_WINDOW"
+    APP_CLOSED_AT=$("$XWIN" close "$APP_WID") || e2e_fail "could not send WM_DELETE_WINDOW"
 }
 
 # Seconds ("0.5", "5", an $EPOCHREALTIME) as whole microseconds.
@@ -215,7 +216,7 @@ app_exit() {
     left=$(($(usec "$within") - ($(usec "$EPOCHREALTIME") - $(usec "$since"))))
     ((left < 1000)) && left=1000  # read -t 0 would only peek
     if ! read -r -t "$((left / 1000000)).$(printf '%06d' $((left % 1000000)))" -u "$APP_FD" status; then
-        e2e_fail "the program still runs $within s after"
+        e2e_fail "the program still runs $within s later"
     fi
     took=$((($(usec "$EPOCHREALTIME") - $(usec "$since")) / 1000))
     [ "$status" = "$want" ] || e2e_fail "the program ended with status $status, not $want (after $took ms)"

@@ -17,7 +17,8 @@
  *                                     then waits until the keyboard focus is on it (a window manager gives
  *                                     it) or follows the pointer (without a window manager)
  *   xwin close WID                    asks the window to close as a window manager does: a WM_PROTOCOLS
- *                                     client message carrying WM_DELETE_WINDOW (the window must take part)
+ *                                     client message carrying WM_DELETE_WINDOW (the window must take part);
+ *                                     prints when the server had it, as seconds since the epoch
  *
  * Exit status: 0 done, 1 not so (timed out, differs, refuses a close), 2 a usage or X error.
  * Needs libX11 and stb_image / stb_image_write (libstb-dev). */
@@ -396,6 +397,10 @@ static int cmd_close(Window w) {
     XSendEvent(dpy, w, False, NoEventMask, &e);
     XSync(dpy, False);
     if (x_error) die(2, "window 0x%lx is gone", (unsigned long)w);
+    /* When the server had it: the time a program's answer is counted from. */
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    printf("%ld.%06ld\n", (long)t.tv_sec, t.tv_nsec / 1000);
     return 0;
 }
 
