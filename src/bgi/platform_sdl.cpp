@@ -143,6 +143,10 @@ bool open_window(int width, int height, const char* title, int left, int top) {
         return false;
     }
     SDL_StartTextInput();
+    // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
+    // as soon as this returns, so answering that exposure too would only paint it all again.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
 
