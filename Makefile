@@ -7,7 +7,7 @@ deps:
 	bash scripts/deps.sh build
 
 deps-test:
-	bash scripts/deps.sh build test windows bench fuzz e2e
+	bash scripts/deps.sh build windows bench fuzz e2e
 
 deps-windows:
 	bash scripts/deps.sh build windows
@@ -42,7 +42,7 @@ pictures: build
 
 # The benchmarks against a bare SDL2 window, under an X server of their own: one table of medians.
 deps-bench:
-	bash scripts/deps.sh build test bench
+	bash scripts/deps.sh build bench
 
 bench: deps-bench
 	cmake --preset default

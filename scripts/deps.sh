@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, and only what is missing.
-# Usage: scripts/deps.sh [group...]   groups: build (default), test, windows, bench, fuzz, e2e
+# Usage: scripts/deps.sh [group...]   groups: build (default), windows, bench, fuzz, e2e
 set -euo pipefail
 
 declare -A group
-group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2"
-group[test]="libgtest-dev"
+# The default build: the game, its headless twin, the unit tests, the window tests' and benchmarks' Xlib helpers.
+group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 libgtest-dev libx11-dev"
 # pisica.exe: the mingw-w64 cross compiler, and Wine to play it in the tests.
 group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
 # The benchmarks: an X server of their own, the watcher's Xlib, and callgrind for instruction counts.
@@ -33,4 +33,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing from Debian: ${missing[*]}"
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
