@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core.h"
 #include "graphics.h"
@@ -44,8 +45,17 @@ void show_drawn(Rect changed) {
     show(changed);
 }
 
-void log_call(const std::string& line) {
-    if (state().log) state().log->push_back(line);
+std::string log_piece(int value) { return std::to_string(value); }
+std::string log_piece(const char* text) { return text; }
+
+// One line of the call log: the call's name and its arguments, each after a blank. Without a log,
+// nothing is built.
+template <class... Pieces>
+void log_call(const char* name, const Pieces&... pieces) {
+    if (!state().log) return;
+    std::string line = name;
+    ((line += ' ', line += log_piece(pieces)), ...);
+    state().log->push_back(std::move(line));
 }
 
 }  // namespace
@@ -117,14 +127,13 @@ void setcolor(int color) { state().colour = color; }
 void outtextxy(int x, int y, const char* textstring) {
     State& s = state();
     const char* t = textstring ? textstring : "";
-    log_call("text " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(s.colour) + " " + t);
+    log_call("text", x, y, s.colour, t);
     show_drawn(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
 }
 
 void rectangle(int left, int top, int right, int bottom) {
     State& s = state();
-    log_call("rect " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
-             std::to_string(bottom) + " " + std::to_string(s.colour));
+    log_call("rect", left, top, right, bottom, s.colour);
     show_drawn(s.canvas.outline(left, top, right, bottom, palette(s.colour)));
 }
 
@@ -133,7 +142,7 @@ int getch() {
     if (!state().window_open && !key_waiting()) return -1;
     while (!key_waiting()) platform::wait_for_key();
     int value = static_cast<signed char>(pop_key());
-    log_call("getch " + std::to_string(value));
+    log_call("getch", value);
     return value;
 }
 
