@@ -23,15 +23,7 @@ source "$here/x11.sh"
 
 title=" R A D U GAME "
 width=1200 height=650
-# A whole game on data/matrice.in: the intro, then per round four guesses (line, column) and the key that
-# ends the pause; then the key that ends the final message. Right and wrong guesses, several pause keys.
-game_keys=(1
-    1 2 2 1 2 3 3 3 Return
-    1 1 1 2 1 3 2 2 a
-    2 2 2 3 3 2 1 1 space
-    1 1 2 3 3 3 3 1 7
-    1 2 3 1 3 3 2 2 Escape
-    q)
+source "$here/game_keys.sh"
 
 usage() {
     sed -n '5,7p' "$0" | sed 's/^# \{0,1\}//' >&2

@@ -90,13 +90,7 @@ ends_with() {
 }
 
 # A whole game on data/matrice.in, as the Linux window tests play it.
-game_keys=(1
-    1 2 2 1 2 3 3 3 Return
-    1 1 1 2 1 3 2 2 a
-    2 2 2 3 3 2 1 1 space
-    1 1 2 3 3 3 3 1 7
-    1 2 3 1 3 3 2 2 Escape
-    q)
+source "$(dirname "$0")/../e2e/game_keys.sh"
 
 failed=()
 # scenario NAME FUNCTION [ARG...]: one game, in a subshell of its own so that a failure ends this
