@@ -56,7 +56,7 @@ void save_picture() {
 // The standalone program takes its script from the environment, once, at its first window.
 void read_environment() {
     Script& s = script();
-    if (s.env_read || s.throw_when_out) return;
+    if (s.env_read) return;  // reset() marks it read: tests script their own keys
     s.env_read = true;
     if (const char* f = std::getenv("PISICA_FAIL_START")) s.fail = *f && *f != '0';
     if (const char* k = std::getenv("PISICA_KEYS")) {
