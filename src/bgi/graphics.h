@@ -1,4 +1,4 @@
-// graphics.h — pisica's own small BGI layer: the classic Borland graphics calls a game needs,
+// graphics.h — pisica's own small BGI layer: the classic BGI graphics calls a game needs,
 // drawn into a canvas of our own and shown by one platform backend (SDL2, Win32 GDI, headless).
 //
 // Implemented here:
