@@ -21,7 +21,10 @@ windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-play: build
+# Only the game itself, so that a fresh clone plays in seconds, not after the tests compile.
+play: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target pisica
 	cd data && ../build/pisica
 
 test: deps-test

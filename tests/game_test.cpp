@@ -223,12 +223,24 @@ TEST(Program, FailedStartSaysSoAndEndsWithStatusOneEveryOtherEndWithZero) {
         {"closed at a pause", with_keys("11111111\\c"), {"", 0}},
         {"whole game", with_keys("1111111111p1111111111p1111111111p1111111111p1111111111pq"), {"", 0}},
         {"script ran out", with_keys("1"), {"", 3}},
+        {"version, without a display", std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " --version",
+         {"pisica 1.0.0\n", 0}},
+        {"an unknown argument still plays", with_keys("1") + " --bogus x", {"", 3}},
+        {"version after an unknown argument", std::string(PISICA_HEADLESS) + " -x --version", {"pisica 1.0.0\n", 0}},
     };
     for (const auto& c : cases) {
         Outcome r = run(c.command);
         EXPECT_EQ(r.out, c.expected.out) << c.name;
         EXPECT_EQ(r.status, c.expected.status) << c.name;
     }
+}
+
+TEST(Program, HelpTellsTheGameItsDataFileItsExitStatusAndItsManual) {
+    Outcome r = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " --help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* part : {"Usage: pisica [--help | --version]", "matrice.in in the current directory",
+                             "Exit status: 0", "1 when its window cannot be opened", "man 6 pisica"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 
 }  // namespace
