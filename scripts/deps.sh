@@ -5,7 +5,8 @@ set -euo pipefail
 
 declare -A group
 # The default build: the game, its headless twin, the unit tests, the window tests' and benchmarks' Xlib helpers.
-group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 libgtest-dev libx11-dev"
+# fontTools cuts the embedded face to Latin-1.
+group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools libgtest-dev libx11-dev"
 # pisica.exe: the mingw-w64 cross compiler, and Wine to play it in the tests.
 group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
 # The benchmarks: an X server of their own, the watcher's Xlib, and callgrind for instruction counts.

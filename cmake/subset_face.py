@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Cuts the embedded face down to what the graphics layer draws, and renames it.
+
+The layer draws bytes, one Latin-1 character each, with stb_truetype, which reads the outlines
+(glyf, loca), the metrics (hmtx, hhea, head, maxp) and the character map (cmap), and no hinting,
+kerning or layout table. The face's licence (SIL OFL 1.1, Reserved Font Name "Liberation") wants a
+modified face to carry another name, so the subset is "Pisica Sans".
+
+Usage: subset_face.py INPUT.ttf OUTPUT.ttf
+"""
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+FAMILY = "Pisica Sans"
+STYLE = "Regular"
+POSTSCRIPT = "PisicaSans-Regular"
+
+
+def cut(face):
+    options = subset.Options()
+    options.hinting = False          # stb_truetype never runs the instructions
+    options.notdef_outline = True    # a byte with no glyph still draws the .notdef box
+    options.glyph_names = False
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # copyright, names, version, licence
+    options.name_languages = ["*"]
+    options.layout_features = []
+    options.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "FFTM", "gasp"]
+    cutter = subset.Subsetter(options)
+    cutter.populate(unicodes=range(0x100))
+    cutter.subset(face)
+
+
+def rename(face):
+    version = face["name"].getDebugName(5) or ""
+    names = {
+        1: FAMILY,
+        2: STYLE,
+        3: f"{FAMILY} {STYLE}; {version}",
+        4: f"{FAMILY} {STYLE}",
+        6: POSTSCRIPT,
+    }
+    for record in face["name"].names:
+        if record.nameID in names:
+            record.string = names[record.nameID]
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.exit("usage: subset_face.py INPUT.ttf OUTPUT.ttf")
+    face = TTFont(argv[1])
+    cut(face)
+    rename(face)
+    face.save(argv[2])
+
+
+if __name__ == "__main__":
+    main(sys.argv)
