@@ -3,7 +3,17 @@
 // Platform:     anything SDL2 drives with a real window system.
 // Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. Only the video drivers
 //               that show a window are tried (not "offscreen" or "dummy"), unless SDL_VIDEODRIVER names one.
-// Dependencies: SDL2 (libsdl2-dev). The window surface is filled in software: no GPU, no OpenGL.
+//               On Wayland the compositor places the window: the position asked for is not kept.
+// Dependencies: SDL2 (libsdl2-dev). Where SDL's driver has a window surface in memory (X11, Windows,
+//               macOS), it is filled in software: no GPU, no OpenGL. Where it has none (Wayland), an
+//               SDL_Renderer shows a streaming texture, over EGL and OpenGL (Mesa's software rasteriser
+//               does where there is no GPU).
+//
+// Why our own renderer there, and not SDL's accelerated window surface (SDL_HINT_FRAMEBUFFER_ACCELERATION
+// "1"): SDL decides once per video start whether that surface is a texture, and with the hint at "0"
+// (the X11 fast path) it never tries again; it also uploads the whole window at every update, where our
+// texture takes only the rectangle that changed. Either way the texture is the canvas' own pixel format,
+// copied one to one: the pixels on screen are the canvas'.
 //
 // The wait for a key sleeps in SDL_WaitEvent and repaints from the canvas whenever the system asks.
 // Closing the window ends the program at once with status 0, without tearing SDL down: under X,
@@ -22,6 +32,9 @@ namespace bgi::platform {
 namespace {
 
 SDL_Window* window = nullptr;
+// Only where the driver has no window surface: what shows the canvas instead.
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
 
 // The drivers that show nothing: SDL falls back on them quietly when there is no display, and the
 // game would then play unseen and never end.
@@ -131,17 +144,42 @@ void handle(const SDL_Event& e) {
     }
 }
 
+// A texture of the canvas' size and format, for a window that has no surface of its own.
+bool make_texture(int width, int height) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    return texture != nullptr;
+}
+
+// The first picture needs a way to show it, or the game would play unseen: no way is a failed start.
+bool can_show(int width, int height) { return SDL_GetWindowSurface(window) || make_texture(width, height); }
+
+void show_texture(const Canvas& canvas, Rect changed) {
+    SDL_Rect r{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
+    const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(changed.y0) * canvas.width + changed.x0;
+    SDL_UpdateTexture(texture, &r, from, canvas.width * static_cast<int>(sizeof(Pixel)));
+    // The whole window each time: after a present, what the renderer drew before is gone.
+    SDL_Rect all{0, 0, canvas.width, canvas.height};
+    SDL_RenderCopy(renderer, texture, &all, &all);
+    SDL_RenderPresent(renderer);
+}
+
 }  // namespace
 
 bool open_window(int width, int height, const char* title, int left, int top) {
     // The window surface in software; without this SDL puts it on OpenGL, slower to start, much larger.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!start_video()) return false;
-    window = SDL_CreateWindow(title, left, top, width, height, SDL_WINDOW_SHOWN);
-    if (!window) {
+    // Hidden until it has a way to show the canvas: making a renderer may make the window anew.
+    window = SDL_CreateWindow(title, left, top, width, height, SDL_WINDOW_HIDDEN);
+    if (!window || !can_show(width, height)) {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr, renderer = nullptr, texture = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    SDL_ShowWindow(window);
     SDL_StartTextInput();
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
@@ -151,9 +189,14 @@ bool open_window(int width, int height, const char* title, int left, int top) {
 }
 
 void present(const Canvas& canvas, Rect changed) {
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface) return;
+    if (!window) return;
     changed = canvas.clip(changed);
+    if (texture) {
+        if (!changed.empty()) show_texture(canvas, changed);
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
     changed.x1 = std::min(changed.x1, surface->w);
     changed.y1 = std::min(changed.y1, surface->h);
     if (changed.empty()) return;
@@ -186,7 +229,7 @@ void close_window() {
     // then this), the server would answer BadWindow, and SDL_Quit would read it and Xlib end the
     // program with status 1 after a game that ended well.
     if (window) SDL_HideWindow(window);
-    window = nullptr;
+    window = nullptr, renderer = nullptr, texture = nullptr;
 }
 
 }  // namespace bgi::platform
