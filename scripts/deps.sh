@@ -9,13 +9,15 @@ declare -A group
 group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools libgtest-dev libx11-dev"
 # pisica.exe: the mingw-w64 cross compiler, and Wine to play it in the tests.
 group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
-# The benchmarks: an X server of their own, the watcher's Xlib, and callgrind for instruction counts.
-group[bench]="xvfb libx11-dev valgrind"
+# The benchmarks: an X server of their own, the watcher's Xlib, callgrind for instruction counts, and
+# weston for the figures under Wayland, where the window is shown through OpenGL over EGL (Mesa).
+group[bench]="xvfb libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri"
 # The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
 group[fuzz]="clang libclang-rt-14-dev"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
-# captures and picture differences, and Xlib for their helper.
-group[e2e]="xvfb xdotool imagemagick openbox libx11-dev"
+# captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
+# with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button.
+group[e2e]="xvfb xdotool imagemagick openbox libx11-dev weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo"
 
 wanted=()
 for g in "${@:-build}"; do

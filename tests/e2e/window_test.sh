@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# window_test.sh — the game in a real window under X shows exactly what the headless backend draws for the
-# same data file and the same keys, and its window behaves as a desktop window must. One scenario a run.
+# window_test.sh — the game in a real window under X or Wayland shows exactly what the headless backend
+# draws for the same data file and the same keys, and its window behaves as a desktop window must. One
+# scenario a run.
 #
-# usage: window_test.sh --wm none|openbox --xwin XWIN --headless PISICA_HEADLESS --data MATRICE_IN
+# usage: window_test.sh --wm none|openbox|weston --xwin XWIN --headless PISICA_HEADLESS --data MATRICE_IN
 #                       --artifacts DIR [--name NAME] SCENARIO -- PROGRAM [ARG...]
 #        window_test.sh --data MATRICE_IN [--name NAME] no_display -- PROGRAM [ARG...]
 #
@@ -11,15 +12,19 @@
 #   game           a whole game, the picture checked after every key; the last key ends it with status 0
 #   decline        the intro answered with '0': status 0
 #   out_of_range   a guess of line 4, then column 'x': the game reads both keys, then ends with status 0
-#   close_intro    the window closed at the intro                    }
-#   close_coloana  ... at a "Coloana =" prompt                        } WM_DELETE_WINDOW, as a window manager
-#   close_pause    ... at a round's pause, under the solution panels  } sends it: status 0 within 0.5 s
-#   close_final    ... at the final message                           }
+#   close_intro    the window closed at the intro                    }  WM_DELETE_WINDOW, as a window manager
+#   close_coloana  ... at a "Coloana =" prompt                        }  sends it (under weston, a click on
+#   close_pause    ... at a round's pause, under the solution panels  }  the title bar's close button):
+#   close_final    ... at the final message                           }  status 0 within 0.5 s
 #   no_display     no display at all: standard output is exactly "Tentativa nereusita ...", status 1, within 5 s
+#   no_renderer    (--wm weston) a Wayland session where no OpenGL can be had, so that nothing could show
+#                  the window: the same failed start
+# --wm weston: the game is a Wayland client of weston, nested in the X server; weston places its window.
 # The reference for each picture is pisica-headless's canvas (PISICA_KEYS, PISICA_PNG) for the keys so far.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/x11.sh"
+source "$here/wayland.sh"
 
 title=" R A D U GAME "
 width=1200 height=650
@@ -83,11 +88,19 @@ check() {
 
 # Starts the game in a directory of its own and checks its window and where it stands.
 start_game() {
-    x_start "$wm"
+    start_session
     mkdir -p "$E2E_WORK/game" "$E2E_WORK/ref"
     cp "$data" "$E2E_WORK/game/matrice.in"
     cp "$data" "$E2E_WORK/ref/matrice.in"
     app_start "$E2E_WORK/game" "${program[@]}"
+    # Every reference is made where the data file is, as the game reads it.
+    cd "$E2E_WORK/ref" || exit 1
+    if [ "$wm" = weston ]; then
+        # Weston shows no title to X, and places the window itself: it is where the intro is.
+        reference intro
+        wl_window "$REF"
+        return
+    fi
     app_window "$title" "$width" "$height"
     # At the screen's top-left corner: the drawing area itself, or the window manager's frame around it.
     if [ "$wm" = none ]; then
@@ -95,9 +108,22 @@ start_game() {
     else
         [ "$APP_FRAME_X,$APP_FRAME_Y" = 0,0 ] || e2e_fail "the window is at ($APP_FRAME_X, $APP_FRAME_Y), not (0, 0)"
     fi
-    # Every reference is made where the data file is, as the game reads it.
-    cd "$E2E_WORK/ref" || exit 1
     check intro
+}
+
+# The X server, and the window manager or the compositor the game's window lives in.
+start_session() {
+    case $wm in
+        weston) x_start none; wl_start ;;
+        *) x_start "$wm" ;;
+    esac
+}
+
+close_window() {
+    case $wm in
+        weston) wl_close ;;
+        *) app_close ;;
+    esac
 }
 
 # Types KEYS at once, checks the picture they lead to, then closes the window there.
@@ -107,26 +133,26 @@ close_after() {
     [ $# -eq 0 ] || app_keys "$@"
     check "$label" "$@"
     app_crosscheck "$label" "$REF"
-    app_close
+    close_window
     app_exit 0 0.5 "$APP_CLOSED_AT"
 }
 
-run_no_display() {
-    local out status took since
+# The game under `env ARG...` cannot start: it says so and ends with status 1, within 5 s.
+failed_start() {
+    local what=$1 out status took since
+    shift
     mkdir -p "$E2E_WORK/game"
     cp "$data" "$E2E_WORK/game/matrice.in"
     since=$EPOCHREALTIME
-    # No X, no Wayland (an empty runtime directory), no video driver chosen.
-    (cd "$E2E_WORK/game" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_WORK/game" \
-        timeout -k 1 5 "${program[@]}" >"$E2E_WORK/out" 2>"$E2E_WORK/app.err" </dev/null)
+    (cd "$E2E_WORK/game" && env "$@" timeout -k 1 5 "${program[@]}" >"$E2E_WORK/out" 2>"$E2E_WORK/app.err" </dev/null)
     status=$?
     took=$((($(usec "$EPOCHREALTIME") - $(usec "$since")) / 1000))
-    [ $status -ne 124 ] && [ $status -ne 137 ] || e2e_fail "still running after 5 s: it hangs without a display"
+    [ $status -ne 124 ] && [ $status -ne 137 ] || e2e_fail "still running after 5 s: it hangs with $what"
     out=$(od -An -c "$E2E_WORK/out")
     printf 'Tentativa nereusita ...' | cmp -s - "$E2E_WORK/out" ||
         e2e_fail "standard output is not exactly 'Tentativa nereusita ...' but:$out"
     [ $status -eq 1 ] || e2e_fail "exit status $status, not 1"
-    e2e_log "no display: 'Tentativa nereusita ...' on standard output, status 1, after $took ms"
+    e2e_log "$what: 'Tentativa nereusita ...' on standard output, status 1, after $took ms"
 }
 
 e2e_begin "$name" "$artifacts" "$xwin"
@@ -171,7 +197,14 @@ case $scenario in
     close_coloana) start_game; close_after coloana 1 1 2 2 ;;
     close_pause) start_game; close_after pause "${game_keys[@]:0:9}" ;;
     close_final) start_game; close_after final "${game_keys[@]:0:${#game_keys[@]}-1}" ;;
-    no_display) run_no_display ;;
+    # No X, no Wayland (an empty runtime directory), no video driver chosen.
+    no_display) failed_start "no display" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_WORK/game" ;;
+    # No EGL vendor library: neither OpenGL nor OpenGL ES, and Wayland has no window surface in memory.
+    no_renderer)
+        [ "$wm" = weston ] || usage
+        start_session
+        failed_start "no OpenGL under Wayland" __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent
+        ;;
     *) usage ;;
 esac
 e2e_log "passed: $name"

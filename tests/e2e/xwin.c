@@ -13,6 +13,11 @@
  *   xwin expect WID EXPECTED.png SEC [ACTUAL.png]
  *        captures until the picture equals EXPECTED.png byte for byte (RGB), for at most SEC seconds;
  *        when it never does, saves the last capture as ACTUAL.png and tells where they differ
+ *   xwin locate WID PICTURE.png SEC
+ *        waits until PICTURE.png shows byte for byte anywhere within the drawing area, for at most SEC
+ *        seconds; prints where, as an area (below). For a window drawn by a nested compositor, which
+ *        places it where it likes
+ *   Capture and expect also take, for WID, an area of the screen: WIDTHxHEIGHT+X+Y.
  *   xwin focus WID [--timeout SEC]    makes keys typed reach the window: puts the pointer over its middle,
  *                                     then waits until the keyboard focus is on it (a window manager gives
  *                                     it) or follows the pointer (without a window manager)
@@ -46,6 +51,13 @@ static Display *dpy;
 static Window root;
 static int x_error; /* set by the handler: a window went away while we looked at it */
 
+struct geometry {
+    int x, y, width, height, frame_x, frame_y;
+};
+/* An area of the screen given as WIDTHxHEIGHT+X+Y stands for a drawing area at that place: the window
+ * argument is then 0 and the area is kept here. */
+static struct geometry given_area;
+
 static void die(int status, const char *fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
@@ -74,6 +86,15 @@ static void nap(void) {
 }
 
 static Window parse_window(const char *s) {
+    struct geometry *a = &given_area;
+    char tail;
+    if (strchr(s, '+')) {
+        if (sscanf(s, "%dx%d+%d+%d%c", &a->width, &a->height, &a->x, &a->y, &tail) != 4 || a->width <= 0 ||
+            a->height <= 0)
+            die(2, "not an area WIDTHxHEIGHT+X+Y: '%s'", s);
+        a->frame_x = a->x, a->frame_y = a->y;
+        return 0;
+    }
     char *end;
     unsigned long w = strtoul(s, &end, 0);
     if (!*s || *end || !w) die(2, "not a window id: '%s'", s);
@@ -206,11 +227,8 @@ static int cmd_wait_wm(int argc, char **argv) {
     }
 }
 
-struct geometry {
-    int x, y, width, height, frame_x, frame_y;
-};
-
 static struct geometry geometry_of(Window w) {
+    if (!w) return given_area;
     struct geometry g;
     XWindowAttributes a;
     Window child;
@@ -338,6 +356,43 @@ static int cmd_expect(Window w, const char *expected_path, double timeout, const
     return 1;
 }
 
+static int found_at(const unsigned char *screen, int sw, int sh, const unsigned char *picture, int pw, int ph,
+                    int *at_x, int *at_y) {
+    for (int y = 0; y + ph <= sh; ++y)
+        for (int x = 0; x + pw <= sw; ++x) {
+            int row = 0;
+            while (row < ph && !memcmp(screen + 3 * ((size_t)(y + row) * sw + x), picture + 3 * (size_t)row * pw,
+                                       3 * (size_t)pw))
+                ++row;
+            if (row == ph) {
+                *at_x = x, *at_y = y;
+                return 1;
+            }
+        }
+    return 0;
+}
+
+static int cmd_locate(Window w, const char *picture_path, double timeout) {
+    int pw, ph, channels;
+    unsigned char *picture = stbi_load(picture_path, &pw, &ph, &channels, 3);
+    if (!picture) die(2, "cannot read %s: %s", picture_path, stbi_failure_reason());
+    double end = now() + timeout;
+    for (;;) {
+        int width, height, x, y;
+        unsigned char *rgb = capture(w, &width, &height);
+        int found = found_at(rgb, width, height, picture, pw, ph, &x, &y);
+        free(rgb);
+        if (found) {
+            struct geometry g = geometry_of(w);
+            printf("%dx%d+%d+%d\n", pw, ph, g.x + x, g.y + y);
+            stbi_image_free(picture);
+            return 0;
+        }
+        if (now() > end) die(1, "locate: %s is nowhere in the drawing area within %g s", picture_path, timeout);
+        nap();
+    }
+}
+
 static int is_within(Window w, Window ancestor) {
     while (w && w != root) {
         if (w == ancestor) return 1;
@@ -410,7 +465,8 @@ static void usage(void) {
           "       xwin geometry WID | title WID | close WID\n"
           "       xwin focus WID [--timeout SEC]\n"
           "       xwin capture WID FILE.png\n"
-          "       xwin expect WID EXPECTED.png SEC [ACTUAL.png]\n",
+          "       xwin expect WID EXPECTED.png SEC [ACTUAL.png]\n"
+          "       xwin locate WID PICTURE.png SEC\n",
           stderr);
     exit(2);
 }
@@ -432,6 +488,7 @@ int main(int argc, char **argv) {
     if (!strcmp(cmd, "title") && rest == 1) return cmd_title(w);
     if (!strcmp(cmd, "close") && rest == 1) return cmd_close(w);
     if (!strcmp(cmd, "focus")) return cmd_focus(w, rest - 1, args + 1);
+    if (!strcmp(cmd, "locate") && rest == 3) return cmd_locate(w, args[1], parse_seconds(args[2]));
     if (!strcmp(cmd, "capture") && rest == 2) return cmd_capture(w, args[1]);
     if (!strcmp(cmd, "expect") && (rest == 3 || rest == 4))
         return cmd_expect(w, args[1], parse_seconds(args[2]), rest == 4 ? args[3] : NULL);
