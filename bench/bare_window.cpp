@@ -1,9 +1,10 @@
 // The floor the game is measured against: the least an SDL2 program does to show the same window.
-// One 1200x650 window on the same software path as the game (no GPU), one black frame, then it sleeps
-// until the window is closed.
+// One 1200x650 window on the same path as the game, one black frame, then it sleeps until the window is
+// closed. The path is the game's: the window surface filled in software (no GPU) where the video driver
+// has one (X11), else a renderer with a streaming texture (Wayland).
 //   bare_window            what the start-up, memory and idle figures are measured on
 //   bare_window --keys N   answers N keys as the game does, with a box of the echo's size, and
-//                          prints the key → screen times ("median_us p99_us")
+//                          prints the key → screen times ("median_us p99_us"); on the software path only
 #include <SDL.h>
 
 #include <cstdio>
@@ -38,24 +39,45 @@ void read_and_echo() {
     SDL_UpdateWindowSurfaceRects(window, &box, 1);
 }
 
+// One black frame through a streaming texture, as the game shows its canvas where there is no surface.
+bool black_texture() {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* texture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 1200, 650) : nullptr;
+    void* pixels;
+    int pitch;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    std::memset(pixels, 0, static_cast<std::size_t>(pitch) * 650);
+    SDL_UnlockTexture(texture);
+    SDL_ShowWindow(window);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+[[noreturn]] void fail() {
+    std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
+    std::exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
-        return 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail();
+    window = SDL_CreateWindow("bare window", 0, 0, 1200, 650, SDL_WINDOW_HIDDEN);
+    if (!window) fail();
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (s) {
+        SDL_ShowWindow(window);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window);
+    } else if (!black_texture()) {
+        fail();
     }
-    window = SDL_CreateWindow("bare window", 0, 0, 1200, 650, SDL_WINDOW_SHOWN);
-    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!s) {
-        std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(window);
 
     if (argc == 3 && std::strcmp(argv[1], "--keys") == 0) {
+        if (!s) fail();
         SDL_StartTextInput();
         bench::print(bench::time_keys(std::atoi(argv[2]), read_and_echo));
         return 0;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The benchmarks: the game against a bare SDL2 window, each figure a median over repeated runs,
-# printed as one table (bench/README.md says what each figure means).
+# printed as one table (bench/README.md says what each figure means). Under X11, then as Wayland clients
+# of weston nested in the same X server.
 #   bench/run.sh BUILD_DIR           the full run: RUNS runs (default 7) of 5 s each per program
 #   bench/run.sh --smoke BUILD_DIR   every benchmark once and briefly: that they build and run
-# Needs Xvfb and valgrind (scripts/deps.sh bench). Starts its own X server and stops it at the end.
+# Needs Xvfb, valgrind and weston (scripts/deps.sh bench). Starts its own X server and stops it at the end.
 set -euo pipefail
 
 smoke=0
@@ -13,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-7} idle=5 keys=1000
 if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
 
-for tool in Xvfb valgrind; do
+for tool in Xvfb valgrind weston; do
   command -v $tool >/dev/null || { echo "run.sh: $tool is missing (bash scripts/deps.sh bench)" >&2; exit 2; }
 done
 for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe; do
@@ -21,9 +22,11 @@ for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_p
 done
 
 work=$(mktemp -d)
-xvfb=""
+xvfb="" weston=""
+stop() { if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi; }
 cleanup() {
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  stop "$weston"
+  stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -70,6 +73,35 @@ instructions=$(env -i PISICA_KEYS="$game_keys" valgrind --tool=callgrind --callg
   "$build/pisica-headless" 2>&1 | sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
 [ -n "$instructions" ] || { echo "run.sh: callgrind gave no count" >&2; exit 1; }
 
+# The same start-up and memory under Wayland, where the game shows its canvas through a renderer and a
+# streaming texture, and the bare window takes that path too. Weston's screen is a little shorter than
+# the window, so that it puts every new window's drawing area at its top-left corner, which is the X
+# screen's: the same rectangle is watched. Its background is white, and it has no panel.
+mkdir -m 0700 "$work/runtime"
+printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\nbackground-color=0xffffffff\nanimation=none\nstartup-animation=none\n' \
+  >"$work/weston.ini"
+XDG_RUNTIME_DIR="$work/runtime" weston --backend=x11-backend.so --use-pixman --width=1200 --height=640 \
+  --socket=wayland-bench --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 200); do [ -S "$work/runtime/wayland-bench" ] && break; sleep 0.05; done
+[ -S "$work/runtime/wayland-bench" ] || { cat "$work/weston.log" >&2; echo "run.sh: weston did not start" >&2; exit 1; }
+wl_probe() {
+  XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-bench SDL_VIDEODRIVER=wayland probe "$@"
+}
+wl_idle=$((idle < 2 ? idle : 2))
+if [ $smoke = 0 ]; then
+  wl_probe --black --rect $rect --idle 0 -- "$build/bench/bare_window" >/dev/null
+  wl_probe --expect intro.png --rect $rect --idle 0 -- "$build/pisica" >/dev/null
+fi
+: >wl_game.txt
+: >wl_bare.txt
+for _ in $(seq "$runs"); do
+  wl_probe --black --rect $rect --idle $wl_idle -- "$build/bench/bare_window" >>wl_bare.txt
+  wl_probe --expect intro.png --rect $rect --idle $wl_idle -- "$build/pisica" >>wl_game.txt
+done
+stop "$weston"
+weston=""
+
 median() { cut -d' ' -f"$1" "$2" | sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf (b > 0 ? "%.2f" : "-"), a / b}'; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
@@ -81,6 +113,9 @@ rss_g=$(median 3 game.txt) rss_b=$(median 3 bare.txt)
 scpu_g=$(median 4 game.txt) scpu_b=$(median 4 bare.txt)
 flt_g=$(median 5 game.txt) flt_b=$(median 5 bare.txt)
 icpu_g=$(median 6 game.txt) icpu_b=$(median 6 bare.txt)
+wl_start_g=$(median 1 wl_game.txt) wl_start_b=$(median 1 wl_bare.txt)
+wl_rss_g=$(median 3 wl_game.txt) wl_rss_b=$(median 3 wl_bare.txt)
+wl_scpu_g=$(median 4 wl_game.txt) wl_scpu_b=$(median 4 wl_bare.txt)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 
 row() { printf '%-42s %12s %12s %7s   %s\n' "$@"; }
@@ -98,3 +133,7 @@ row "key -> echo on screen, median (ms)" "$(ms "$key_game_med")" "$(ms "$key_bar
 row "key -> echo on screen, 99th pct (ms)" "$(ms "$key_game_p99")" "$(ms "$key_bare_p99")" \
   "$(ratio "$key_game_p99" "$key_bare_p99")" "<= 1 ms"
 row "instructions, whole game, headless" "$instructions" "-" "-" "tracked"
+row "under weston (Wayland), both on a renderer:" "" "" "" ""
+row "start-up: exec -> intro on screen (ms)" "$wl_start_g" "$wl_start_b" "$(ratio "$wl_start_g" "$wl_start_b")" "known"
+row "  its CPU time (ms)" "$wl_scpu_g" "$wl_scpu_b" "$(ratio "$wl_scpu_g" "$wl_scpu_b")" ""
+row "peak RSS (MB)" "$(mb "$wl_rss_g")" "$(mb "$wl_rss_b")" "$(ratio "$wl_rss_g" "$wl_rss_b")" "known"
