@@ -1,13 +1,14 @@
 # The README's commands. Each installs what is missing, builds, then plays or tests.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps deps-test pictures windows deps-windows bench deps-bench fuzz deps-fuzz
+.PHONY: play test build deps deps-test pictures windows deps-windows bench deps-bench fuzz deps-fuzz \
+        package deps-package
 
 deps:
 	bash scripts/deps.sh build
 
 deps-test:
-	bash scripts/deps.sh build windows bench fuzz e2e
+	bash scripts/deps.sh build windows bench fuzz e2e package package-checks
 
 deps-windows:
 	bash scripts/deps.sh build windows
@@ -22,6 +23,15 @@ windows: deps-windows
 	cmake --build --preset windows -j $(JOBS)
 
 # Only the game itself, so that a fresh clone plays in seconds, not after the tests compile.
+# The Debian package: build/pisica_<version>_amd64.deb (cpack's DEB generator, prefix /usr).
+deps-package:
+	bash scripts/deps.sh build package
+
+package: deps-package
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target pisica pisica_docs
+	cd build && cpack -G DEB
+
 play: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target pisica

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, and only what is missing.
-# Usage: scripts/deps.sh [group...]   groups: build (default), windows, bench, fuzz, e2e
+# Usage: scripts/deps.sh [group...]   groups: build (default), windows, bench, fuzz, e2e, package, package-checks
 set -euo pipefail
 
 declare -A group
@@ -16,8 +16,13 @@ group[bench]="xvfb libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri"
 group[fuzz]="clang libclang-rt-14-dev"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
-# with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button.
-group[e2e]="xvfb xdotool imagemagick openbox libx11-dev weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo"
+# with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;
+# xprop for the window's class and icon.
+group[e2e]="xvfb xdotool imagemagick openbox libx11-dev weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo x11-utils"
+# The Debian package: dpkg-shlibdeps computes its dependencies.
+group[package]="dpkg-dev"
+# The package's tests: Debian's checkers, and the icon's renderer.
+group[package-checks]="lintian desktop-file-utils appstream librsvg2-bin"
 
 wanted=()
 for g in "${@:-build}"; do

@@ -7,7 +7,8 @@
 // Dependencies: SDL2 (libsdl2-dev). Where SDL's driver has a window surface in memory (X11, Windows,
 //               macOS), it is filled in software: no GPU, no OpenGL. Where it has none (Wayland), an
 //               SDL_Renderer shows a streaming texture, over EGL and OpenGL (Mesa's software rasteriser
-//               does where there is no GPU).
+//               does where there is no GPU). The window's icon comes from icon.h; its class (X) and
+//               application id (Wayland) are the desktop entry's id, PISICA_APP_ID.
 //
 // Why our own renderer there, and not SDL's accelerated window surface (SDL_HINT_FRAMEBUFFER_ACCELERATION
 // "1"): SDL decides once per video start whether that surface is a texture, and with the hint at "0"
@@ -26,6 +27,7 @@
 #include <cstring>
 
 #include "core.h"
+#include "icon.h"
 #include "platform.h"
 
 namespace bgi::platform {
@@ -57,6 +59,16 @@ bool start_video() {
 }
 
 void show_all() { present(canvas(), canvas().bounds()); }
+
+void set_icon() {
+    Icon icon = window_icon();
+    if (icon.rgba.empty()) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                        icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
 
 // The keypad's keys with Num Lock off, and the keys without a character: the byte 0, then this code.
 int extended_code(const SDL_Keysym& k) {
@@ -169,6 +181,10 @@ void show_texture(const Canvas& canvas, Rect changed) {
 bool open_window(int width, int height, const char* title, int left, int top) {
     // The window surface in software; without this SDL puts it on OpenGL, slower to start, much larger.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's class (X) or application id (Wayland) names the desktop entry, so that a dock shows
+    // the window under the entry's icon. SDL reads them from the environment; one the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", PISICA_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", PISICA_APP_ID, 0);
     if (!start_video()) return false;
     // Hidden until it has a way to show the canvas: making a renderer may make the window anew.
     window = SDL_CreateWindow(title, left, top, width, height, SDL_WINDOW_HIDDEN);
@@ -179,6 +195,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    set_icon();
     SDL_ShowWindow(window);
     SDL_StartTextInput();
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
