@@ -4,11 +4,13 @@
 # scenario a run.
 #
 # usage: window_test.sh --wm none|openbox|weston --xwin XWIN --headless PISICA_HEADLESS --data MATRICE_IN
-#                       --artifacts DIR [--name NAME] SCENARIO -- PROGRAM [ARG...]
+#                       --artifacts DIR [--name NAME] [--in DIR] [--class CLASS] SCENARIO -- PROGRAM [ARG...]
 #        window_test.sh --data MATRICE_IN [--name NAME] no_display -- PROGRAM [ARG...]
 #
 # PROGRAM is the game as a player starts it (build/pisica; another port's command line works the same).
-# Scenarios, each in a temporary directory of its own with its own copy of the data file:
+# --in DIR starts it in DIR as it is (an installed game where its menu entry starts it), --class CLASS
+# checks that the window's class is CLASS (the desktop entry's StartupWMClass) and that it carries the icon.
+# Scenarios, each in a temporary directory of its own with its own copy of the data file (unless --in):
 #   game           a whole game, the picture checked after every key; the last key ends it with status 0
 #   decline        the intro answered with '0': status 0
 #   out_of_range   a guess of line 4, then column 'x': the game reads both keys, then ends with status 0
@@ -35,7 +37,7 @@ usage() {
     exit 2
 }
 
-wm=none xwin= headless= data= artifacts=. name= scenario=
+wm=none xwin= headless= data= artifacts=. name= scenario= game_dir= class=
 while [ $# -gt 0 ]; do
     case $1 in
         --wm) wm=$2; shift 2 ;;
@@ -44,6 +46,8 @@ while [ $# -gt 0 ]; do
         --data) data=$2; shift 2 ;;
         --artifacts) artifacts=$2; shift 2 ;;
         --name) name=$2; shift 2 ;;
+        --in) game_dir=$2; shift 2 ;;
+        --class) class=$2; shift 2 ;;
         --) shift; break ;;
         -*) usage ;;
         *) [ -z "$scenario" ] || usage; scenario=$1; shift ;;
@@ -86,13 +90,27 @@ check() {
     app_expect "$label" "$REF"
 }
 
-# Starts the game in a directory of its own and checks its window and where it stands.
+# The window's class (both its parts) and its icon: 64 x 64, the cat's face orange between its eyes.
+check_class_and_icon() {
+    local got icon
+    e2e_need xprop
+    got=$(xprop -id "$APP_WID" -notype WM_CLASS) || e2e_fail "xprop could not read the window's class"
+    [ "$got" = "WM_CLASS = \"$class\", \"$class\"" ] || e2e_fail "the window's class is '$got', not '$class'"
+    read -r -a icon <<<"$(xprop -id "$APP_WID" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/.*= //; s/,//g')"
+    [ "${icon[0]:-}x${icon[1]:-}" = 64x64 ] || e2e_fail "the window's icon is '${icon[*]:0:2}', not 64 x 64"
+    # ARGB, so a swap of red and blue shows here.
+    [ "${icon[2 + 25 * 64 + 32]}" = $((0xffffa733)) ] ||
+        e2e_fail "the icon's pixel (32, 25) is $(printf '%08x' "${icon[2 + 25 * 64 + 32]}"), not ffffa733"
+    e2e_log "window class '$class', icon 64 x 64"
+}
+
+# Starts the game in a directory of its own (or in --in's) and checks its window and where it stands.
 start_game() {
     start_session
     mkdir -p "$E2E_WORK/game" "$E2E_WORK/ref"
-    cp "$data" "$E2E_WORK/game/matrice.in"
+    [ -n "$game_dir" ] || { game_dir=$E2E_WORK/game; cp "$data" "$game_dir/matrice.in"; }
     cp "$data" "$E2E_WORK/ref/matrice.in"
-    app_start "$E2E_WORK/game" "${program[@]}"
+    app_start "$game_dir" "${program[@]}"
     # Every reference is made where the data file is, as the game reads it.
     cd "$E2E_WORK/ref" || exit 1
     if [ "$wm" = weston ]; then
@@ -102,6 +120,7 @@ start_game() {
         return
     fi
     app_window "$title" "$width" "$height"
+    [ -z "$class" ] || check_class_and_icon
     # At the screen's top-left corner: the drawing area itself, or the window manager's frame around it.
     if [ "$wm" = none ]; then
         [ "$APP_AREA_X,$APP_AREA_Y" = 0,0 ] || e2e_fail "the drawing area is at ($APP_AREA_X, $APP_AREA_Y), not (0, 0)"

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# package_test.sh — what a Linux player installs: the tree that `cmake --install` lays, the .deb that
+# `make package` makes and Debian's checkers pass, and the game started as its menu entry starts it.
+#
+# usage: package_test.sh --build BUILD_DIR --source SOURCE_DIR --xwin XWIN --headless PISICA_HEADLESS
+#                        --artifacts DIR
+#
+# In a temporary directory, in order:
+#   1. the icon's PNGs are the renders of its SVG (packaging/icon/render.sh makes them again)
+#   2. cmake --install into a DESTDIR lays exactly the tree below, the program executable, the sample boards
+#   3. cpack makes pisica_<version>_amd64.deb: section games, Depends from dpkg-shlibdeps, the same tree;
+#      lintian reports no error and no warning
+#   4. dpkg-deb -x into a root: desktop-file-validate passes the entry, appstreamcli validate --no-net the
+#      metainfo, and the entry's icon is installed
+#   5. the entry's Exec, started in its Path under Xvfb: the window's class is the entry's StartupWMClass,
+#      it carries the icon, the intro and round 1's panels equal the headless pictures of the sample
+#      boards, and a close ends it (window_test.sh close_pause --in --class)
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+build= source= xwin= headless= artifacts=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --build) build=$2; shift 2 ;;
+        --source) source=$2; shift 2 ;;
+        --xwin) xwin=$2; shift 2 ;;
+        --headless) headless=$2; shift 2 ;;
+        --artifacts) artifacts=$2; shift 2 ;;
+        *) sed -n '5,6p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+    esac
+done
+[ -d "$build" ] && [ -d "$source" ] || { echo "package_test.sh: --build and --source are needed" >&2; exit 2; }
+
+id=ro.pisica.Pisica
+tree="usr/games/pisica
+usr/share/applications/$id.desktop
+usr/share/doc/pisica/LICENSE
+usr/share/doc/pisica/README.md
+usr/share/doc/pisica/THIRD-PARTY-NOTICES.txt
+usr/share/doc/pisica/changelog.gz
+usr/share/doc/pisica/copyright
+usr/share/games/pisica/matrice.in
+usr/share/icons/hicolor/128x128/apps/$id.png
+usr/share/icons/hicolor/16x16/apps/$id.png
+usr/share/icons/hicolor/256x256/apps/$id.png
+usr/share/icons/hicolor/32x32/apps/$id.png
+usr/share/icons/hicolor/48x48/apps/$id.png
+usr/share/icons/hicolor/64x64/apps/$id.png
+usr/share/icons/hicolor/scalable/apps/$id.svg
+usr/share/man/man6/pisica.6.gz
+usr/share/metainfo/$id.metainfo.xml"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+step() { echo "--- $*"; }
+
+need=()
+for c in rsvg-convert cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli; do
+    command -v "$c" >/dev/null 2>&1 || need+=("$c")
+done
+[ ${#need[@]} -eq 0 ] || fail "missing ${need[*]}: run 'bash scripts/deps.sh package package-checks' (or 'make test')"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pisica-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+files_under() { (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort; }
+
+step "1. the icon's PNGs are the renders of its SVG"
+bash "$source/packaging/icon/render.sh" "$work/icons" || fail "render.sh failed"
+for png in "$work"/icons/*.png; do
+    cmp -s "$png" "$source/packaging/icon/${png##*/}" ||
+        fail "packaging/icon/${png##*/} is not the render of pisica.svg: run packaging/icon/render.sh"
+done
+
+step "2. cmake --install into a DESTDIR"
+DESTDIR="$work/destdir" cmake --install "$build" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+got=$(files_under "$work/destdir")
+[ "$got" = "$(LC_ALL=C sort <<<"$tree")" ] || fail "the installed tree differs:
+$(diff <(LC_ALL=C sort <<<"$tree") <(echo "$got"))"
+[ -x "$work/destdir/usr/games/pisica" ] || fail "usr/games/pisica is not executable"
+cmp -s "$work/destdir/usr/share/games/pisica/matrice.in" "$source/data/matrice.in" ||
+    fail "the installed matrice.in is not the sample"
+
+step "3. the .deb"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+version=$("$build/pisica" --version) || fail "pisica --version failed"
+deb="$work/deb/pisica_${version#pisica }_amd64.deb"
+[ -f "$deb" ] || fail "cpack made no $(basename "$deb"): $(ls "$work/deb")"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the section is '$(dpkg-deb -f "$deb" Section)', not games"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libsdl2-2.0-0* && $depends == *libc6* ]] || fail "Depends is '$depends': no libsdl2-2.0-0 and libc6"
+echo "Depends: $depends"
+dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
+got=$(files_under "$work/root")
+[ "$got" = "$(LC_ALL=C sort <<<"$tree")" ] || fail "the .deb's tree differs:
+$(diff <(LC_ALL=C sort <<<"$tree") <(echo "$got"))"
+lintian --fail-on error,warning --display-level '>=warning' "$deb" 2>&1 | grep -v 'running with root privileges'
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports an error or a warning"
+
+step "4. the desktop entry and the metainfo"
+entry="$work/root/usr/share/applications/$id.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli rejects the metainfo"
+key() { sed -n "s/^$1=//p" "$entry"; }
+exec_line=$(key Exec) path=$(key Path) class=$(key StartupWMClass) icon=$(key Icon)
+[ "$icon" = "$id" ] && [ -f "$work/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+    fail "the entry's Icon '$icon' is not the installed icon"
+[ -d "$work/root$path" ] && [ -f "$work/root$path/matrice.in" ] || fail "the entry's Path '$path' holds no matrice.in"
+
+step "5. the game as its menu entry starts it: Exec=$exec_line in Path=$path"
+read -r -a program <<<"$exec_line"
+export PATH="$work/root/usr/games:$work/root/usr/bin:$PATH"
+[ "$(command -v "${program[0]}")" = "$work/root/usr/games/pisica" ] ||
+    fail "Exec '${program[0]}' is not the package's usr/games/pisica"
+bash "$source/tests/e2e/window_test.sh" --wm none --name package.desktop --xwin "$xwin" --headless "$headless" \
+    --data "$source/data/matrice.in" --artifacts "$artifacts" --in "$work/root$path" --class "$class" \
+    close_pause -- "${program[@]}" || fail "the game started from its entry"
+echo "passed"
