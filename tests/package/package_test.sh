@@ -39,6 +39,9 @@ usr/share/doc/pisica/README.md
 usr/share/doc/pisica/THIRD-PARTY-NOTICES.txt
 usr/share/doc/pisica/changelog.gz
 usr/share/doc/pisica/copyright
+usr/share/doc/pisica/docs/final.png
+usr/share/doc/pisica/docs/intro.png
+usr/share/doc/pisica/docs/round.png
 usr/share/games/pisica/matrice.in
 usr/share/icons/hicolor/128x128/apps/$id.png
 usr/share/icons/hicolor/16x16/apps/$id.png
