@@ -13,7 +13,14 @@ Rect unite(Rect a, Rect b) {
 void Canvas::resize(int w, int h, Pixel fill_with) {
     width = w;
     height = h;
-    pixels.assign(static_cast<std::size_t>(w) * h, fill_with);
+    const auto count = static_cast<std::size_t>(w) * h;
+    decltype(pixels) fresh;  // a new block, zeroed by the system
+    if (fill_with == 0)
+        fresh.resize(count);
+    else
+        fresh.assign(count, fill_with);
+    pixels.swap(fresh);
+    blank = fill_with == 0;
 }
 
 Rect Canvas::clip(Rect r) const {
@@ -23,6 +30,8 @@ Rect Canvas::clip(Rect r) const {
 
 Rect Canvas::fill(Rect r, Pixel p) {
     r = clip(r);
+    if (r.empty() || (blank && p == 0)) return r;  // black over black changes nothing
+    blank = p == 0 && r.x0 == 0 && r.y0 == 0 && r.x1 == width && r.y1 == height;
     for (int y = r.y0; y < r.y1; ++y)
         std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + r.x0, r.x1 - r.x0, p);
     return r;
@@ -41,6 +50,7 @@ Rect Canvas::outline(int left, int top, int right, int bottom, Pixel p) {
 void Canvas::blend(int x, int y, Pixel p, int coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height || coverage <= 0) return;
     Pixel& q = pixels[static_cast<std::size_t>(y) * width + x];
+    blank = blank && p == 0;
     if (coverage >= 255) {
         q = p;
         return;

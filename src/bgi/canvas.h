@@ -4,12 +4,42 @@
 #define PISICA_BGI_CANVAS_H
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace bgi {
 
 // A pixel is 0x00RRGGBB.
 using Pixel = std::uint32_t;
+
+// Memory that comes zeroed from the system (calloc), whose elements are left as they are when the vector
+// grows. Black is 0, so a black canvas costs no writes, and only the pages drawn on ever become resident.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;  // no value: what calloc gave stays
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const ZeroedAllocator<U>&) const { return false; }
+};
 
 // A rectangle of pixels, half-open: x0 <= x < x1, y0 <= y < y1. Empty when x0 >= x1 or y0 >= y1.
 struct Rect {
@@ -22,8 +52,12 @@ Rect unite(Rect a, Rect b);
 struct Canvas {
     int width = 0;
     int height = 0;
-    std::vector<Pixel> pixels;  // row after row, width pixels each
+    std::vector<Pixel, ZeroedAllocator<Pixel>> pixels;  // row after row, width pixels each
+    // Every pixel is 0 (black), as a canvas is made, until something else is drawn. A backend may then
+    // paint black without reading the pixels; one that reads them reads zeros and shows the same.
+    bool blank = true;
 
+    // Fresh pixels, all `fill`; black writes nothing.
     void resize(int w, int h, Pixel fill);
     Rect bounds() const { return {0, 0, width, height}; }
     Rect clip(Rect r) const;

@@ -19,7 +19,6 @@ struct State {
     int result = grOk;
     int colour = WHITE;
     int charsize = 1;
-    bool blank = false;  // the canvas is all background: clearing it again changes nothing
     std::vector<std::string>* log = nullptr;
 };
 
@@ -37,12 +36,6 @@ int pixel_height(int charsize) { return charsize * 21 / 2; }
 void show(Rect changed) {
     State& s = state();
     if (s.window_open && !changed.empty()) platform::present(s.canvas, changed);
-}
-
-// Shows what a drawing call changed: after a change the canvas is no longer blank.
-void show_drawn(Rect changed) {
-    if (!changed.empty()) state().blank = false;
-    show(changed);
 }
 
 std::string log_piece(int value) { return std::to_string(value); }
@@ -98,7 +91,6 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     // The canvas comes after the window: opening one may fork (SDL starting D-Bus), and each page
     // written before a fork faults again, copy-on-write, at its next write.
     s.canvas.resize(width, height, background);
-    s.blank = true;
     s.window_open = true;
     show(s.canvas.bounds());
     return 0;
@@ -115,8 +107,7 @@ void cleardevice() {
     State& s = state();
     log_call("clear");
     // A window that was just opened, or cleared and not drawn on since, is already as it would be.
-    if (s.blank) return;
-    s.blank = true;
+    if (s.canvas.blank) return;
     show(s.canvas.fill(s.canvas.bounds(), background));
 }
 
@@ -128,13 +119,13 @@ void outtextxy(int x, int y, const char* textstring) {
     State& s = state();
     const char* t = textstring ? textstring : "";
     log_call("text", x, y, s.colour, t);
-    show_drawn(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
+    show(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
 }
 
 void rectangle(int left, int top, int right, int bottom) {
     State& s = state();
     log_call("rect", left, top, right, bottom, s.colour);
-    show_drawn(s.canvas.outline(left, top, right, bottom, palette(s.colour)));
+    show(s.canvas.outline(left, top, right, bottom, palette(s.colour)));
 }
 
 int getch() {

@@ -217,15 +217,20 @@ void present(const Canvas& canvas, Rect changed) {
     changed.x1 = std::min(changed.x1, surface->w);
     changed.y1 = std::min(changed.y1, surface->h);
     if (changed.empty()) return;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
-    const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(changed.y0) * canvas.width + changed.x0;
-    auto* to = static_cast<unsigned char*>(surface->pixels) + changed.y0 * surface->pitch +
-               changed.x0 * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, canvas.width * static_cast<int>(sizeof(Pixel)),
-                      surface->format->format, to, surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_Rect r{changed.x0, changed.y0, w, h};
+    if (canvas.blank) {
+        // All black: painted so without reading the canvas, whose pages stay untouched.
+        SDL_FillRect(surface, &r, SDL_MapRGB(surface->format, 0, 0, 0));
+    } else {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(changed.y0) * canvas.width + changed.x0;
+        auto* to = static_cast<unsigned char*>(surface->pixels) + changed.y0 * surface->pitch +
+                   changed.x0 * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, canvas.width * static_cast<int>(sizeof(Pixel)),
+                          surface->format->format, to, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
     SDL_UpdateWindowSurfaceRects(window, &r, 1);
 }
 

@@ -39,6 +39,11 @@ const DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZE
 // Copies the canvas' rectangle r (already clipped) to the window at the same place.
 void blit(HDC dc, const Canvas& canvas, Rect r) {
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (canvas.blank) {
+        // All black: painted so without reading the canvas, whose pages stay untouched.
+        PatBlt(dc, r.x0, r.y0, w, h, BLACKNESS);
+        return;
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = canvas.width;  // the row stride
