@@ -1,0 +1,138 @@
+// platform_web.cpp — the web backend: the game in a page, on a <canvas>, over Emscripten.
+//
+// Platform:     a browser with WebAssembly and a 2D canvas context; built with Emscripten (make web).
+// Limitations:  there is no window to close: the game ends when main returns, and the page offers a
+//               new game. Keys arrive as Latin-1 bytes: characters above 255 queue nothing. Keys with
+//               Ctrl, Alt or Meta stay the browser's, except a character typed with AltGr.
+// Dependencies: Emscripten with ASYNCIFY (wait_for_key suspends the game inside the page's event loop).
+//
+// The page hands the module its canvas (Module.canvas). The backend paints the changed rectangle with
+// putImageData, and installs a keydown handler on the canvas that queues bytes in the page; the wait for
+// a key awaits a promise that the handler resolves: no polling, no timer, no frame loop.
+//
+// What the page can watch on the module: Module.waits counts the waits for a key (the game has drawn
+// everything it had to draw), and Module.onGameEnd(started) is called when the game closes its window.
+#include <emscripten.h>
+
+#include <vector>
+
+#include "core.h"
+#include "platform.h"
+
+namespace bgi::platform {
+namespace {
+
+// The canvas' changed rectangle as RGBA bytes with alpha 255, for one putImageData.
+std::vector<Pixel> rgba;
+
+// clang-format off
+EM_JS(bool, web_open, (int width, int height), {
+    const canvas = Module.canvas;
+    const context = canvas && canvas.getContext("2d", {alpha: false});
+    if (!context) return false;
+    canvas.width = width;
+    canvas.height = height;
+    Module.context = context;
+    Module.keys = [];
+    Module.waits = 0;
+    Module.wake = null;
+
+    // The keys without a character: the byte 0, then this code. The keypad with Num Lock off
+    // reports these same names (its 5 as "Clear").
+    const codes = {
+        Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, Clear: 76, ArrowRight: 77,
+        End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
+        F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67
+    };
+    const controls = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
+    // The bytes a keydown queues, or null when the key is not the game's.
+    Module.keyBytes = function(e) {
+        const character = [...e.key].length == 1;
+        // AltGr is reported as Ctrl+Alt on some layouts; what it types is the player's character.
+        const altgr = e.getModifierState && e.getModifierState("AltGraph") || e.ctrlKey && e.altKey;
+        if ((e.ctrlKey || e.altKey || e.metaKey) && !(altgr && character)) return null;
+        if (e.key in controls) return [controls[e.key]];
+        if (e.key in codes) return [0, codes[e.key]];
+        if (!character) return null;
+        const c = e.key.codePointAt(0);
+        return c <= 255 ? [c] : null;
+    };
+    Module.onKey = function(e) {
+        const bytes = Module.keyBytes(e);
+        if (!bytes) return;
+        e.preventDefault();
+        Module.keys.push(...bytes);
+        if (Module.wake) {
+            const wake = Module.wake;
+            Module.wake = null;
+            wake();
+        }
+    };
+    canvas.addEventListener("keydown", Module.onKey);
+    return true;
+});
+
+EM_JS(void, web_present, (const Pixel* pixels, int x, int y, int w, int h), {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4);
+    Module.context.putImageData(new ImageData(bytes, w, h), x, y);
+});
+
+EM_JS(int, web_take_key, (), {
+    return Module.keys.length ? Module.keys.shift() : -1;
+});
+
+EM_ASYNC_JS(void, web_wait, (), {
+    Module.waits++;
+    await new Promise(resolve => { Module.wake = resolve; });
+});
+
+EM_JS(void, web_close, (bool started), {
+    if (started) Module.canvas.removeEventListener("keydown", Module.onKey);
+    if (Module.onGameEnd) Module.onGameEnd(started);
+});
+// clang-format on
+
+bool opened = false;
+
+void take_keys() {
+    for (int k = web_take_key(); k >= 0; k = web_take_key()) push_key(static_cast<unsigned char>(k));
+}
+
+}  // namespace
+
+bool open_window(int width, int height, const char*, int, int) {
+    opened = web_open(width, height);
+    if (!opened) web_close(false);
+    return opened;
+}
+
+void present(const Canvas& canvas, Rect changed) {
+    changed = canvas.clip(changed);
+    if (changed.empty()) return;
+    const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
+    rgba.resize(static_cast<std::size_t>(w) * h);
+    Pixel* to = rgba.data();
+    for (int y = changed.y0; y < changed.y1; ++y) {
+        const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(y) * canvas.width + changed.x0;
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = from[x];  // 0x00RRGGBB; memory takes R, G, B, A in this order
+            *to++ = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+    web_present(rgba.data(), changed.x0, changed.y0, w, h);
+}
+
+void wait_for_key() {
+    take_keys();
+    while (!key_waiting()) {
+        web_wait();
+        take_keys();
+    }
+}
+
+void close_window() {
+    if (opened) web_close(true);
+    opened = false;
+}
+
+}  // namespace bgi::platform
