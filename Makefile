@@ -1,14 +1,14 @@
 # The README's commands. Each installs what is missing, builds, then plays or tests.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps deps-test pictures windows deps-windows bench deps-bench fuzz deps-fuzz \
-        package deps-package
+.PHONY: play test build deps deps-test pictures windows deps-windows web deps-web web-test-deps bench deps-bench \
+        fuzz deps-fuzz package deps-package
 
 deps:
 	bash scripts/deps.sh build
 
 deps-test:
-	bash scripts/deps.sh build windows bench fuzz e2e package package-checks
+	bash scripts/deps.sh build windows bench fuzz e2e package package-checks web
 
 deps-windows:
 	bash scripts/deps.sh build windows
@@ -22,7 +22,18 @@ windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-# Only the game itself, so that a fresh clone plays in seconds, not after the tests compile.
+# The page: one self-contained build-web/pisica.html, with Emscripten.
+deps-web:
+	bash scripts/deps.sh build web
+
+web: deps-web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# The web tests' driver, playwright-core, exactly as the lock file pins it.
+web-test-deps:
+	npm ci --prefix tests/web --no-audit --no-fund
+
 # The Debian package: build/pisica_<version>_amd64.deb (cpack's DEB generator, prefix /usr).
 deps-package:
 	bash scripts/deps.sh build package
@@ -32,6 +43,7 @@ package: deps-package
 	cmake --build --preset default -j $(JOBS) --target pisica pisica_docs
 	cd build && cpack -G DEB
 
+# Only the game itself, so that a fresh clone plays in seconds, not after the tests compile.
 play: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target pisica
@@ -42,6 +54,9 @@ test: deps-test
 	cmake --build --preset default -j $(JOBS)
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	$(MAKE) web-test-deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)

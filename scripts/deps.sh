@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, and only what is missing.
-# Usage: scripts/deps.sh [group...]   groups: build (default), windows, bench, fuzz, e2e, package, package-checks
+# Usage: scripts/deps.sh [group...]   groups: build (default), windows, bench, fuzz, e2e, package, package-checks, web
 set -euo pipefail
 
 declare -A group
@@ -14,6 +14,8 @@ group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
 group[bench]="xvfb libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri"
 # The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
 group[fuzz]="clang libclang-rt-14-dev"
+# The page (make web): Emscripten and binaryen; its tests: headless Chromium, driven from Node.js.
+group[web]="emscripten binaryen chromium nodejs"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
 # with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;
@@ -35,6 +37,9 @@ missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Debian's nodejs comes without npm, which its npm package brings; a Node.js that ships its own npm
+# conflicts with that package, so it is asked for only when there is no npm at all.
+if [[ " ${wanted[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""

@@ -10,8 +10,9 @@
 // putImageData, and installs a keydown handler on the canvas that queues bytes in the page; the wait for
 // a key awaits a promise that the handler resolves: no polling, no timer, no frame loop.
 //
-// What the page can watch on the module: Module.waits counts the waits for a key (the game has drawn
-// everything it had to draw), and Module.onGameEnd(started) is called when the game closes its window.
+// What the page sees of the module: Module.onGameEnd(started) is called when the game closes its window
+// (started false: no 2D context); Module.detach() takes the keys away from a game the page leaves.
+// Module.wake is set while the game waits for a key, and Module.waits counts those waits.
 #include <emscripten.h>
 
 #include <vector>
@@ -69,6 +70,8 @@ EM_JS(bool, web_open, (int width, int height), {
         }
     };
     canvas.addEventListener("keydown", Module.onKey);
+    // The page leaves a game (for a new one) by taking its keys away; its wait then never ends.
+    Module.detach = function() { canvas.removeEventListener("keydown", Module.onKey); };
     return true;
 });
 
@@ -87,7 +90,7 @@ EM_ASYNC_JS(void, web_wait, (), {
 });
 
 EM_JS(void, web_close, (bool started), {
-    if (started) Module.canvas.removeEventListener("keydown", Module.onKey);
+    if (started) Module.detach();
     if (Module.onGameEnd) Module.onGameEnd(started);
 });
 // clang-format on

@@ -1,0 +1,110 @@
+// A whole game in the page, opened from disk, with the canvas compared at every wait against
+// pisica-headless for the same keys; the end and "Joaca din nou"; the page served from loopback.
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+const { test } = require("node:test");
+const { PAGE, pageUrl, gameKeys, key, open, start, press, expectCanvas } = require("./lib");
+
+const keys = gameKeys();
+const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
+
+test("the page from disk: title, canvas, focus, a whole game, the end and a fresh game", async () => {
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page);
+    assert.equal(await page.evaluate(() => document.querySelector("title").textContent), " R A D U GAME ");
+    assert.equal(await page.locator("canvas").count(), 1);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
+    // Shown 1:1 when the viewport has room.
+    const box = await page.locator("canvas").boundingBox();
+    assert.deepEqual([box.width, box.height], [1200, 650]);
+
+    await expectCanvas(page, "intro", "");
+    for (let i = 1; i < keys.length; i++) {
+      await press(page, [keys[i - 1]]);
+      await expectCanvas(page, `key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)));
+    }
+
+    // The key after the final score ends the game: the picture stays, a button offers a new game.
+    await page.keyboard.press(key(keys[keys.length - 1]).press);
+    const button = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    await button.waitFor({ state: "visible" });
+    await expectCanvas(page, "after-the-end", bytesOf(keys));
+    // A click elsewhere gives the keys back to the canvas; keys there reach no game now.
+    await page.mouse.click(1100, 600);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
+
+    // A fresh game: the intro again, the boards read from the start and the score from 0.
+    await button.click();
+    await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);
+    assert.equal(await button.isVisible(), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
+    await expectCanvas(page, "again-intro", "");
+    await press(page, keys.slice(0, -1));
+    await expectCanvas(page, "again-final", bytesOf(keys.slice(0, -1)));
+    assert.deepEqual(b.errors, []);
+    assert.deepEqual(b.blocked, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test("declining at the intro and a guess out of range end the game too", async () => {
+  const b = await open();
+  try {
+    const { page } = b;
+    const button = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    for (const [label, names] of [["decline", ["0"]], ["out-of-range", ["1", "2", "2", "4", "x"]]]) {
+      await start(page);
+      await press(page, names.slice(0, -1));
+      await page.keyboard.press(key(names[names.length - 1]).press);
+      await button.waitFor({ state: "visible" });
+      await expectCanvas(page, label, bytesOf(names));
+    }
+  } finally {
+    await b.close();
+  }
+});
+
+test("the page from a loopback static server plays as from disk", async () => {
+  const server = http.createServer((req, res) => {
+    if (req.url.split(/[?#]/)[0] !== "/pisica.html") return res.writeHead(404).end();
+    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    fs.createReadStream(PAGE).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const b = await open();
+  const requests = [];
+  b.page.on("request", (r) => requests.push(r.url()));
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/pisica.html`;
+    await start(b.page, url);
+    await press(b.page, keys.slice(0, 9));
+    await expectCanvas(b.page, "loopback-round", bytesOf(keys.slice(0, 9)));
+    // One file: the page asks for nothing beyond itself.
+    assert.deepEqual(requests, [url]);
+    assert.deepEqual(b.blocked, []);
+  } finally {
+    await b.close();
+    server.close();
+  }
+});
+
+test("without WebAssembly, or without a 2D context, the page says the start failed", async () => {
+  for (const init of [() => { delete window.WebAssembly; },
+                      () => { HTMLCanvasElement.prototype.getContext = () => null; }]) {
+    const b = await open({ init });
+    try {
+      await b.page.goto(pageUrl);
+      const failed = b.page.getByText("Tentativa nereusita ...");
+      await failed.waitFor({ state: "visible" });
+      assert.equal(await b.page.locator("canvas").isVisible(), false);
+    } finally {
+      await b.close();
+    }
+  }
+});

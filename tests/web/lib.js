@@ -1,0 +1,177 @@
+// What the web tests share: headless Chromium with every request off the machine blocked, the page
+// driven key by key, and the reference canvases drawn by pisica-headless for the same data and keys.
+"use strict";
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const crypto = require("node:crypto");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { chromium } = require("playwright-core");
+
+const PAGE = path.resolve(process.env.PISICA_PAGE || path.join(__dirname, "../../build-web/pisica.html"));
+const HEADLESS = path.resolve(process.env.PISICA_HEADLESS || path.join(__dirname, "../../build/pisica-headless"));
+const SAMPLE = fs.readFileSync(path.join(__dirname, "../../data/matrice.in"));
+const ARTIFACTS = process.env.PISICA_ARTIFACTS || os.tmpdir();
+const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
+const pageUrl = "file://" + PAGE;
+
+// The whole game that the window tests play (../e2e/game_keys.sh), as key names.
+function gameKeys() {
+  const text = fs.readFileSync(path.join(__dirname, "../e2e/game_keys.sh"), "utf8");
+  const list = /game_keys=\(([^)]*)\)/.exec(text)[1];
+  return list.split(/\s+/).filter(Boolean);
+}
+
+// A key: how the page is given it (a key name for a real key press, or a keydown's fields for a
+// synthetic one) and the bytes the game must read for it.
+const NAMED = {
+  Return: { press: "Enter", bytes: "\r" },
+  Escape: { press: "Escape", bytes: "\x1b" },
+  BackSpace: { press: "Backspace", bytes: "\b" },
+  Tab: { press: "Tab", bytes: "\t" },
+  space: { press: "Space", bytes: " " },
+};
+function key(name) {
+  if (NAMED[name]) return NAMED[name];
+  if (name.length === 1) return { press: name, bytes: name };
+  throw new Error("no such key in the game's list: " + name);
+}
+
+// pisica-headless's escapes for a byte string.
+function script(bytes) {
+  let s = "";
+  for (const c of bytes) s += c === "\\" ? "\\\\" : c.charCodeAt(0) < 32 || c.charCodeAt(0) > 126
+    ? "\\x" + c.charCodeAt(0).toString(16).padStart(2, "0") : c;
+  return s;
+}
+
+// The canvas pisica-headless draws where it waits after these bytes, as RGBA, with what it told stderr.
+function reference(bytes, data = SAMPLE) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-ref-"));
+  try {
+    if (data) fs.writeFileSync(path.join(dir, "matrice.in"), data);
+    const png = path.join(dir, "canvas.png");
+    let stderr = "";
+    try {
+      execFileSync(HEADLESS, [], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png },
+                                   stdio: ["ignore", "ignore", "pipe"] });
+    } catch (e) {
+      if (e.status !== 3) throw e;  // 3: it waits past its keys, as the page does
+      stderr = e.stderr.toString();
+    }
+    return { png: fs.readFileSync(png), stderr: stderr.replace(/pisica-headless: the game waits.*\n/, "") };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The RGBA pixels of an 8-bit RGB PNG, as stb_image_write saves it.
+function rgbaOf(png) {
+  let w = 0, h = 0;
+  const idat = [];
+  for (let at = 8; at < png.length;) {
+    const len = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+    if (type === "IHDR") {
+      w = png.readUInt32BE(at + 8);
+      h = png.readUInt32BE(at + 12);
+      assert.equal(png[at + 16] * 100 + png[at + 17], 802, "an 8-bit RGB PNG");
+    }
+    if (type === "IDAT") idat.push(png.subarray(at + 8, at + 8 + len));
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat)), stride = w * 3;
+  const rgb = Buffer.alloc(stride * h), out = Buffer.alloc(w * h * 4);
+  for (let y = 0; y < h; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; i++) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= 3 ? rgb[y * stride + i - 3] : 0, b = y ? rgb[(y - 1) * stride + i] : 0;
+      const c = i >= 3 && y ? rgb[(y - 1) * stride + i - 3] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      rgb[y * stride + i] = (x + pred) & 255;
+    }
+  }
+  for (let i = 0; i < w * h; i++) {
+    rgb.copy(out, i * 4, i * 3, i * 3 + 3);
+    out[i * 4 + 3] = 255;
+  }
+  return out;
+}
+
+const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
+
+// Headless Chromium that reaches nothing but files and this machine's loopback.
+async function open(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    viewport: options.viewport || { width: 1200, height: 720 },
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync",
+           "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1"],
+  });
+  const blocked = [];
+  await context.route("**/*", (route) => {
+    const url = new URL(route.request().url());
+    const local = ["file:", "data:", "blob:"].includes(url.protocol) ||
+                  ["127.0.0.1", "localhost", "[::1]"].includes(url.hostname);
+    if (local) return route.continue();
+    blocked.push(url.href);
+    return route.abort();
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  if (options.init) await page.addInitScript(options.init);
+  return {
+    page, blocked, errors,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits for the game's first wait: the intro drawn, the game waiting for a key.
+async function start(page, url = pageUrl) {
+  await page.goto(url);
+  await idle(page);
+}
+
+// The game has taken every key given and waits for the next one.
+async function idle(page) {
+  await page.waitForFunction(() => window.pisica && window.pisica.wake && window.pisica.keys.length === 0,
+                             null, { timeout: 10000 });
+}
+
+async function press(page, names) {
+  for (const n of names) {
+    await page.keyboard.press(key(n).press);
+    await idle(page);
+  }
+}
+
+// The canvas equals pisica-headless's for the same bytes and data, byte for byte.
+async function expectCanvas(page, label, bytes, data = SAMPLE) {
+  const ref = reference(bytes, data);
+  const want = sha256(rgbaOf(ref.png));
+  const got = await page.evaluate(async () => {
+    const c = document.getElementById("ecran");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height);
+    const hash = new Uint8Array(await crypto.subtle.digest("SHA-256", d.data));
+    return { w: c.width, h: c.height, hash: [...hash].map((b) => b.toString(16).padStart(2, "0")).join("") };
+  });
+  assert.deepEqual([got.w, got.h], [1200, 650], label + ": the canvas' backing store");
+  if (got.hash === want) return ref;
+  const stem = path.join(ARTIFACTS, "web-" + label.replace(/[^A-Za-z0-9_-]/g, "_"));
+  fs.writeFileSync(stem + "-expected.png", ref.png);
+  const shown = await page.evaluate(() => document.getElementById("ecran").toDataURL("image/png"));
+  fs.writeFileSync(stem + "-page.png", Buffer.from(shown.split(",")[1], "base64"));
+  assert.fail(`${label}: the canvas differs from pisica-headless's; see ${stem}-expected.png and -page.png`);
+}
+
+module.exports = { PAGE, SAMPLE, pageUrl, gameKeys, key, reference, open, start, idle, press, expectCanvas };
