@@ -8,7 +8,13 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
-const { chromium } = require("playwright-core");
+
+let chromium;
+try {
+  ({ chromium } = require("playwright-core"));
+} catch (e) {
+  throw new Error("playwright-core is not installed here: run 'make web-test-deps' (make test does)");
+}
 
 const PAGE = path.resolve(process.env.PISICA_PAGE || path.join(__dirname, "../../build-web/pisica.html"));
 const HEADLESS = path.resolve(process.env.PISICA_HEADLESS || path.join(__dirname, "../../build/pisica-headless"));
@@ -16,6 +22,7 @@ const SAMPLE = fs.readFileSync(path.join(__dirname, "../../data/matrice.in"));
 const ARTIFACTS = process.env.PISICA_ARTIFACTS || os.tmpdir();
 const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
 const pageUrl = "file://" + PAGE;
+if (!fs.existsSync(PAGE)) throw new Error(`no ${PAGE}: build it with 'make web'`);
 
 // The whole game that the window tests play (../e2e/game_keys.sh), as key names.
 function gameKeys() {

@@ -1,0 +1,102 @@
+// The boards from a chosen file and from the address, a broken file's message on the page, and what
+// a stranger's file or link cannot do: run markup, or feed the game more than 64 KB.
+"use strict";
+const assert = require("node:assert/strict");
+const { test } = require("node:test");
+const { SAMPLE, pageUrl, reference, open, start, idle, press, expectCanvas } = require("./lib");
+
+// Round 1's four guesses, and the pause after them: the solution panels show the boards.
+const round = ["1", "1", "2", "2", "1", "2", "3", "3", "3"];
+const roundBytes = round.join("");
+const message = (page) => page.locator("#mesaj").textContent();
+
+async function choose(page, bytes, games) {
+  await page.setInputFiles("#fisier", { name: "matrice.in", mimeType: "text/plain", buffer: Buffer.from(bytes) });
+  await page.waitForFunction((n) => window.jocuri === n && window.pisica.wake, games);
+}
+
+test("a chosen file restarts the game with its boards and goes into the address, which plays them again", async () => {
+  // Every place right in rounds 1 and 2, none after: not the sample.
+  const boards = Buffer.from("0 0 0\n0 0 0\n0 0 0\n".repeat(2) + "7 7 7 7 7 7 7 7 7\n".repeat(3), "latin1");
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page);
+    await press(page, ["1", "2"]);
+    await choose(page, boards, 2);
+    await expectCanvas(page, "chosen-intro", "", boards);
+    await press(page, round);
+    await expectCanvas(page, "chosen-round", roundBytes, boards);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
+
+    const address = await page.evaluate(() => location.href);
+    assert.equal(address, pageUrl + "#matrice=" + [...boards].map((c) => "%" + c.toString(16).toUpperCase()
+      .padStart(2, "0")).join("").replace(/%3([0-9])/g, "$1"));
+    await page.goto("about:blank");
+    await start(page, address);
+    await press(page, round);
+    await expectCanvas(page, "address-round", roundBytes, boards);
+    assert.equal(await message(page), "");
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test("a broken file's message is shown under the canvas, the file read as bytes", async () => {
+  // A Latin-1 byte in the word the game quotes: read as bytes it is one '?', decoded as text three.
+  const broken = Buffer.from("1 0 1 0 1 0 1 0 \xe9x 1", "latin1");
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page);
+    await choose(page, broken, 2);
+    await press(page, ["1"]);
+    const told = reference("1", broken).stderr.trim();
+    assert.match(told, /"\?x" nu este un numar intreg/);
+    assert.equal(await message(page), told);
+    await expectCanvas(page, "broken-file", "1", broken);
+  } finally {
+    await b.close();
+  }
+});
+
+test("markup in a link's boards is shown as text and never runs", async () => {
+  const evil = '1 0 <img src=x onerror="window.atacat=1"><script>window.atacat=2</script>';
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page, pageUrl + "#matrice=" + encodeURIComponent(evil));
+    await press(page, ["1"]);
+    const told = reference("1", Buffer.from(evil)).stderr.trim();
+    assert.match(told, /"<img"/);
+    assert.equal(await message(page), told);
+    assert.equal(await page.evaluate(() => document.querySelectorAll("#mesaj *, img").length), 0);
+    assert.equal(await page.evaluate(() => document.scripts.length), 2);  // the page's own two
+    assert.equal(await page.evaluate(() => window.atacat), undefined);
+    assert.deepEqual(b.errors, []);
+    assert.deepEqual(b.blocked, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test("a file or a link over 64 KB is refused with a message, and the sample is played", async () => {
+  const huge = Buffer.alloc(64 * 1024 + 1, "0");
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page, pageUrl + "#matrice=" + huge.toString());
+    assert.match(await message(page), /Tabla din adresa are peste 64 KB/);
+    await press(page, round);
+    await expectCanvas(page, "huge-link", roundBytes, SAMPLE);
+
+    await choose(page, huge, 2);
+    assert.match(await message(page), /Fisierul ales are peste 64 KB/);
+    assert.equal(await page.evaluate(() => location.hash.length), huge.length + 9);  // the link, unchanged
+    await press(page, round);
+    await expectCanvas(page, "huge-file", roundBytes, SAMPLE);
+  } finally {
+    await b.close();
+  }
+});

@@ -1,0 +1,66 @@
+// The key table: what each key queues, seen where the game echoes the line it read, against
+// pisica-headless for the bytes the table gives; and which keys the page keeps from the browser.
+"use strict";
+const assert = require("node:assert/strict");
+const { test } = require("node:test");
+const { open, start, idle, expectCanvas } = require("./lib");
+
+// A step is a real key press (a key name) or a synthetic keydown on the canvas (its fields), for what
+// the test keyboard cannot type: a character beyond its layout, the keypad with Num Lock off, AltGr.
+const cases = [
+  // Keys with a character, once '1' has started the game: that character is the line.
+  ["a", ["1", "a"], "1a"],
+  ["Z", ["1", "Shift+KeyZ"], "1Z"],
+  ["9", ["1", "9"], "19"],
+  ["e-acute", ["1", { key: "\u00e9", code: "Quote" }], "1\xe9"],
+  ["Enter", ["1", "Enter"], "1\r"],
+  ["Escape", ["1", "Escape"], "1\x1b"],
+  ["Backspace", ["1", "Backspace"], "1\b"],
+  ["Tab", ["1", "Tab"], "1\t"],
+  ["AltGr", ["1", { key: "@", code: "KeyQ", ctrlKey: true, altKey: true }], "1@"],
+  // Keys without a character: the byte 0 starts the game, the code is the line.
+  ...[["ArrowUp", 72], ["ArrowDown", 80], ["ArrowLeft", 75], ["ArrowRight", 77], ["Home", 71], ["End", 79],
+      ["PageUp", 73], ["PageDown", 81], ["Insert", 82], ["Delete", 83], ["F1", 59], ["F9", 67]]
+    .map(([k, code]) => [k, [k], "\0" + String.fromCharCode(code)]),
+  // The keypad with Num Lock off names its keys as the keys above; its 5 is "Clear".
+  ...[["Home", "Numpad7", 71], ["ArrowUp", "Numpad8", 72], ["Clear", "Numpad5", 76], ["PageDown", "Numpad3", 81],
+      ["Delete", "NumpadDecimal", 83]]
+    .map(([k, code, byte]) => ["keypad-" + code, [{ key: k, code }], "\0" + String.fromCharCode(byte)]),
+  // Nothing queued: keys of the browser, modifiers alone, a character beyond Latin-1; then 'a'.
+  ["keys-without-a-byte", ["1", "F12", "Shift", "Control", "Control+a", "Alt+a", "Meta+a",
+                           { key: "\u20ac", code: "KeyE" }, "a"], "1a"],
+];
+
+test("each key queues the bytes of the key table, and only the game's keys are kept from the browser", async () => {
+  const b = await open({
+    init: () => {
+      window.vazute = [];
+      window.addEventListener("keydown", (e) => window.vazute.push([e.key, e.ctrlKey || e.altKey || e.metaKey,
+                                                                    e.defaultPrevented]));
+    },
+  });
+  try {
+    const { page } = b;
+    const seen = [];
+    for (const [label, steps, bytes] of cases) {
+      await start(page);
+      for (const step of steps) {
+        if (typeof step === "string") await page.keyboard.press(step);
+        else await page.evaluate((init) => document.getElementById("ecran").dispatchEvent(
+          new KeyboardEvent("keydown", { ...init, bubbles: true, cancelable: true })), step);
+        await idle(page);
+      }
+      await expectCanvas(page, "key-" + label, bytes);
+      seen.push(...await page.evaluate(() => window.vazute));
+    }
+    // Kept from the browser: the keys that queued bytes; left to it: every other key.
+    const kept = (k, mod) => seen.filter(([key, m]) => key === k && m === mod).map(([, , prevented]) => prevented);
+    for (const k of ["1", "a", "Enter", "Tab", "Backspace", "ArrowUp", "F1", "F9", "Clear", "\u00e9"])
+      assert.ok(kept(k, false).every(Boolean) && kept(k, false).length > 0, `${k} is kept from the browser`);
+    assert.ok(kept("@", true).every(Boolean) && kept("@", true).length === 1, "AltGr's @ is kept");
+    for (const k of ["F12", "Shift", "Control", "\u20ac"]) assert.ok(!kept(k, false).some(Boolean), `${k} is not kept`);
+    assert.ok(kept("a", true).length === 3 && !kept("a", true).some(Boolean), "Ctrl, Alt and Meta with a are not kept");
+  } finally {
+    await b.close();
+  }
+});
