@@ -7,7 +7,7 @@
 // Dependencies: Emscripten with ASYNCIFY (wait_for_key suspends the game inside the page's event loop).
 //
 // The page hands the module its canvas (Module.canvas). The backend paints the changed rectangle with
-// putImageData, and installs a keydown handler on the canvas that queues bytes in the page; the wait for
+// putImageData (a canvas still all black with fillRect, without reading it), and installs a keydown handler on the canvas that queues bytes in the page; the wait for
 // a key awaits a promise that the handler resolves: no polling, no timer, no frame loop.
 //
 // What the page sees of the module: Module.onGameEnd(started) is called when the game closes its window
@@ -80,6 +80,11 @@ EM_JS(void, web_present, (const Pixel* pixels, int x, int y, int w, int h), {
     Module.context.putImageData(new ImageData(bytes, w, h), x, y);
 });
 
+EM_JS(void, web_black, (int x, int y, int w, int h), {
+    Module.context.fillStyle = "#000";
+    Module.context.fillRect(x, y, w, h);
+});
+
 EM_JS(int, web_take_key, (), {
     return Module.keys.length ? Module.keys.shift() : -1;
 });
@@ -113,6 +118,7 @@ void present(const Canvas& canvas, Rect changed) {
     changed = canvas.clip(changed);
     if (changed.empty()) return;
     const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
+    if (canvas.blank) return web_black(changed.x0, changed.y0, w, h);  // nothing to copy: all black
     rgba.resize(static_cast<std::size_t>(w) * h);
     Pixel* to = rgba.data();
     for (int y = changed.y0; y < changed.y1; ++y) {
