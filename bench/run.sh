@@ -49,18 +49,23 @@ PISICA_KEYS="" PISICA_PNG="$work/intro.png" "$build/pisica-headless" 2>/dev/null
 # The line that the intro draws last: the question, with the place its echo will take.
 rect="40 140 460 161"
 
-probe() { "$build/bench/startup_probe" "$@"; }
-# A first start of each, not counted, so that neither pays alone for a cold server or cold caches.
-if [ $smoke = 0 ]; then
-  probe --black --rect $rect --idle 0 -- "$build/bench/bare_window" >/dev/null
-  probe --expect intro.png --rect $rect --idle 0 -- "$build/pisica" >/dev/null
-fi
-: >game.txt
-: >bare.txt
-for _ in $(seq "$runs"); do
-  probe --black --rect $rect --idle $idle -- "$build/bench/bare_window" >>bare.txt
-  probe --expect intro.png --rect $rect --idle $idle -- "$build/pisica" >>game.txt
-done
+# Start-ups of the bare window and the game, interleaved, under `env ARG...`, each then waiting WAIT
+# seconds for a key: a line a run in ${TO}bare.txt and ${TO}game.txt. Run 0 (none in a smoke pass) is
+# not counted, so that neither program pays alone for a cold server or cold caches.
+startups() {
+  local to=$1 wait=$2 i bare game
+  shift 2
+  : >"${to}bare.txt"
+  : >"${to}game.txt"
+  for ((i = smoke; i <= runs; i++)); do
+    if ((i == 0)); then bare=/dev/null game=/dev/null; else bare=${to}bare.txt game=${to}game.txt; fi
+    env "$@" "$build/bench/startup_probe" --black --rect $rect --idle $((i ? wait : 0)) -- \
+      "$build/bench/bare_window" >>"$bare"
+    env "$@" "$build/bench/startup_probe" --expect intro.png --rect $rect --idle $((i ? wait : 0)) -- \
+      "$build/pisica" >>"$game"
+  done
+}
+startups "" $idle
 keys_game=$("$build/bench/key_echo" $keys)
 keys_bare=$("$build/bench/bare_window" --keys $keys)
 read -r key_game_med key_game_p99 <<<"$keys_game"
@@ -85,20 +90,8 @@ XDG_RUNTIME_DIR="$work/runtime" weston --backend=x11-backend.so --use-pixman --w
 weston=$!
 for _ in $(seq 200); do [ -S "$work/runtime/wayland-bench" ] && break; sleep 0.05; done
 [ -S "$work/runtime/wayland-bench" ] || { cat "$work/weston.log" >&2; echo "run.sh: weston did not start" >&2; exit 1; }
-wl_probe() {
-  XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-bench SDL_VIDEODRIVER=wayland probe "$@"
-}
-wl_idle=$((idle < 2 ? idle : 2))
-if [ $smoke = 0 ]; then
-  wl_probe --black --rect $rect --idle 0 -- "$build/bench/bare_window" >/dev/null
-  wl_probe --expect intro.png --rect $rect --idle 0 -- "$build/pisica" >/dev/null
-fi
-: >wl_game.txt
-: >wl_bare.txt
-for _ in $(seq "$runs"); do
-  wl_probe --black --rect $rect --idle $wl_idle -- "$build/bench/bare_window" >>wl_bare.txt
-  wl_probe --expect intro.png --rect $rect --idle $wl_idle -- "$build/pisica" >>wl_game.txt
-done
+startups wl_ $((idle < 2 ? idle : 2)) XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-bench \
+  SDL_VIDEODRIVER=wayland
 stop "$weston"
 weston=""
 
