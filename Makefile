@@ -55,7 +55,7 @@ test: deps-test
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	cmake --preset web
-	cmake --build --preset web -j $(JOBS)
+	cmake --build --preset web -j $(JOBS) --target pisica bare_page
 	$(MAKE) web-test-deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
@@ -68,14 +68,19 @@ test: deps-test
 pictures: build
 	bash scripts/pictures.sh build/pisica-headless
 
-# The benchmarks against a bare SDL2 window, under an X server of their own: one table of medians.
+# The benchmarks against a bare SDL2 window, under an X server of their own, and the page against a bare
+# Emscripten page in headless Chromium: tables of medians.
 deps-bench:
-	bash scripts/deps.sh build bench
+	bash scripts/deps.sh build bench web
 
 bench: deps-bench
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target pisica pisica-headless bare_window key_echo startup_probe
 	bash bench/run.sh build
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS) --target pisica bare_page
+	$(MAKE) web-test-deps
+	node bench/web.js build-web
 
 # The fuzzer, for FUZZ_SECONDS seconds: what it finds new goes to build-fuzz/corpus, a fault and the
 # input that shows it to build-fuzz/.

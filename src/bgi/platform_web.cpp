@@ -15,7 +15,7 @@
 // Module.wake is set while the game waits for a key, and Module.waits counts those waits.
 #include <emscripten.h>
 
-#include <vector>
+#include <memory>
 
 #include "core.h"
 #include "platform.h"
@@ -23,8 +23,10 @@
 namespace bgi::platform {
 namespace {
 
-// The canvas' changed rectangle as RGBA bytes with alpha 255, for one putImageData.
-std::vector<Pixel> rgba;
+// The canvas' changed rectangle as RGBA bytes with alpha 255, for one putImageData. Room for the whole
+// canvas, taken once and never cleared: each present writes what it sends.
+std::unique_ptr<Pixel[]> rgba;
+std::size_t rgba_room = 0;
 
 // clang-format off
 EM_JS(bool, web_open, (int width, int height), {
@@ -119,8 +121,11 @@ void present(const Canvas& canvas, Rect changed) {
     if (changed.empty()) return;
     const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
     if (canvas.blank) return web_black(changed.x0, changed.y0, w, h);  // nothing to copy: all black
-    rgba.resize(static_cast<std::size_t>(w) * h);
-    Pixel* to = rgba.data();
+    if (rgba_room < canvas.pixels.size()) {
+        rgba_room = canvas.pixels.size();
+        rgba.reset(new Pixel[rgba_room]);
+    }
+    Pixel* to = rgba.get();
     for (int y = changed.y0; y < changed.y1; ++y) {
         const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(y) * canvas.width + changed.x0;
         for (int x = 0; x < w; ++x) {
@@ -128,7 +133,7 @@ void present(const Canvas& canvas, Rect changed) {
             *to++ = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
         }
     }
-    web_present(rgba.data(), changed.x0, changed.y0, w, h);
+    web_present(rgba.get(), changed.x0, changed.y0, w, h);
 }
 
 void wait_for_key() {

@@ -72,7 +72,8 @@ test("markup in a link's boards is shown as text and never runs", async () => {
     assert.match(told, /"<img"/);
     assert.equal(await message(page), told);
     assert.equal(await page.evaluate(() => document.querySelectorAll("#mesaj *, img").length), 0);
-    assert.equal(await page.evaluate(() => document.scripts.length), 2);  // the page's own two
+    // The page's own three: the wasm as data, the module, the page's code.
+    assert.equal(await page.evaluate(() => document.scripts.length), 3);
     assert.equal(await page.evaluate(() => window.atacat), undefined);
     assert.deepEqual(b.errors, []);
     assert.deepEqual(b.blocked, []);

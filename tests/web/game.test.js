@@ -108,3 +108,14 @@ test("without WebAssembly, or without a 2D context, the page says the start fail
     }
   }
 });
+
+test("a browser without Uint8Array.fromBase64 decodes the page's wasm all the same", async () => {
+  const b = await open({ init: () => { delete Uint8Array.fromBase64; } });
+  try {
+    await start(b.page);
+    await press(b.page, keys.slice(0, 3));
+    await expectCanvas(b.page, "atob-decoded", bytesOf(keys.slice(0, 3)));
+  } finally {
+    await b.close();
+  }
+});

@@ -1,0 +1,119 @@
+// The page's benchmarks, in headless Chromium, against a bare Emscripten page (bare_page.cpp):
+// its size, navigation -> intro on the canvas, the script time while waiting for a key, and
+// key -> echo on the canvas, measured in the page. Prints rows of one table (bench/README.md).
+//   node bench/web.js BUILD_WEB_DIR [--smoke]      (make bench runs it; RUNS sets the runs, default 7)
+"use strict";
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { chromium } = require(path.join(__dirname, "../tests/web/node_modules/playwright-core"));
+
+const dir = path.resolve(process.argv[2] || "build-web");
+const smoke = process.argv.includes("--smoke");
+const runs = smoke ? 1 : Number(process.env.RUNS || 7);
+const idleSeconds = smoke ? 1 : 5;
+const games = smoke ? 1 : 5;
+const game = "file://" + path.join(dir, "pisica.html"), bare = "file://" + path.join(dir, "bare_page.html");
+
+// Notes when the canvas was painted, first and last since both were set to 0, in the page's own clock
+// (from the start of navigation).
+function watchPaints() {
+  window.firstPaint = window.lastPaint = 0;
+  for (const name of ["putImageData", "fillRect"]) {
+    const paint = CanvasRenderingContext2D.prototype[name];
+    CanvasRenderingContext2D.prototype[name] = function (...args) {
+      paint.apply(this, args);
+      window.lastPaint = performance.now();
+      if (!window.firstPaint) window.firstPaint = window.lastPaint;
+    };
+  }
+}
+
+const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.length;
+  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
+const pct = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)]; };
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-bench-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.PISICA_CHROMIUM || "/usr/bin/chromium", headless: true,
+    viewport: { width: 1200, height: 720 },
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", "--host-resolver-rules=MAP * ~NOTFOUND"],
+  });
+  // Nothing leaves the machine: both pages are files.
+  await context.route("**/*", (r) => (r.request().url().startsWith("file:") ? r.continue() : r.abort()));
+  await context.addInitScript(watchPaints);
+  const page = context.pages()[0] || await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const waiting = () => page.waitForFunction(() => window.pisica && window.pisica.wake, null, { timeout: 20000 });
+
+  // navigation -> the intro on the canvas: the last paint before the first wait for a key.
+  const start = { game: [], bare: [] }, busy = { game: [], bare: [] };
+  // The page's JavaScript and wasm time on its main thread: none while the game waits for a key.
+  const scriptTime = async () => (await cdp.send("Performance.getMetrics")).metrics
+    .find((m) => m.name === "ScriptDuration").value;
+  for (let i = 0; i < runs + (smoke ? 0 : 1); i++) {
+    for (const [name, url] of [["bare", bare], ["game", game]]) {
+      await page.goto(url);
+      await waiting();
+      const t = await page.evaluate(() => window.lastPaint);
+      if (i > 0 || smoke) start[name].push(t);  // the first of each warms the caches, uncounted
+      if (i === 1 || smoke) {
+        const before = await scriptTime();
+        await page.waitForTimeout(idleSeconds * 1000);
+        busy[name].push((await scriptTime()) - before);
+      }
+    }
+  }
+
+  // key -> echo, in the page: from a keydown on the canvas to the end of the paint that shows the echo,
+  // over whole games: the intro's key and every row and column key of the five rounds.
+  await page.goto(game);
+  await waiting();
+  const keys = ["1", ..."12213332p11121323p22233233p11233312p12313312p".split("")];
+  const echoes = [];
+  for (let g = 0; g < games; g++) {
+    echoes.push(...await page.evaluate(async (keys) => {
+      const times = [];
+      const canvas = document.getElementById("ecran");
+      for (const [i, key] of keys.entries()) {
+        const before = performance.now();
+        window.firstPaint = 0;
+        canvas.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+        await new Promise((resolve) => setTimeout(resolve, 2));  // the game draws, then waits again
+        // The echo is the first thing the game draws after a key it reads at a prompt.
+        if (key !== "p" && i > 0) times.push(window.firstPaint - before);
+      }
+      return times;
+    }, keys));
+    await page.keyboard.press("q");  // the final score's key ends the game
+    await page.getByRole("button", { name: "Joaca din nou" }).click();
+    await page.waitForFunction((n) => window.jocuri === n && window.pisica.wake, g + 2);
+  }
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+
+  const size = (f) => fs.statSync(path.join(dir, f)).size;
+  const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
+  const kb = (n) => (n / 1024).toFixed(1);
+  const row = (...c) => console.log(`${c[0].padEnd(42)} ${String(c[1]).padStart(12)} ${String(c[2]).padStart(12)} ` +
+                                    `${String(c[3]).padStart(7)}   ${c[4]}`);
+  const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : "-");
+  const sg = median(start.game), sb = median(start.bare);
+  console.log(`medians of ${runs} page loads each, interleaved; key -> echo over ${echoes.length} keys`);
+  row("figure", "pisica.html", "bare page", "ratio", "goal");
+  row("page size, raw (KB)", kb(size("pisica.html")), kb(size("bare_page.html")),
+      ratio(size("pisica.html"), size("bare_page.html")), "");
+  row("page size, gzipped (KB)", kb(gz("pisica.html")), kb(gz("bare_page.html")),
+      ratio(gz("pisica.html"), gz("bare_page.html")), "<= 150 KB");
+  row("navigation -> intro on the canvas (ms)", sg.toFixed(1), sb.toFixed(1), ratio(sg, sb), "<= 1.25x");
+  row(`script time while waiting ${idleSeconds} s for a key (ms)`, (busy.game[0] * 1000).toFixed(2),
+      (busy.bare[0] * 1000).toFixed(2), "-", "0");
+  row("key -> echo on the canvas, median (ms)", median(echoes).toFixed(3), "-", "-", "<= 1 ms");
+  row("key -> echo on the canvas, 99th pct (ms)", pct(echoes, 0.99).toFixed(3), "-", "-", "<= 1 ms");
+}
+
+main().catch((e) => { console.error("web.js:", e.message); process.exit(1); });
