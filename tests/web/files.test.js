@@ -37,6 +37,13 @@ test("a chosen file restarts the game with its boards and goes into the address,
     await press(page, round);
     await expectCanvas(page, "address-round", roundBytes, boards);
     assert.equal(await message(page), "");
+
+    // Another link opened over the page: only its fragment differs, and the game starts with its boards.
+    const other = Buffer.from("7 ".repeat(9) + "0 ".repeat(36));
+    await page.evaluate((hash) => { location.hash = hash; }, "#matrice=" + encodeURIComponent(other.toString()));
+    await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);
+    await press(page, round);
+    await expectCanvas(page, "other-link-round", roundBytes, other);
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
@@ -56,6 +63,13 @@ test("a broken file's message is shown under the canvas, the file read as bytes"
     assert.match(told, /"\?x" nu este un numar intreg/);
     assert.equal(await message(page), told);
     await expectCanvas(page, "broken-file", "1", broken);
+    // A new game with the same file tells it once more, in place of the last game's words.
+    await press(page, ["x"]);
+    await page.keyboard.press("x");
+    await page.getByRole("button", { name: "Joaca din nou" }).click();
+    await page.waitForFunction(() => window.jocuri === 3 && window.pisica.wake);
+    await press(page, ["1"]);
+    assert.equal(await message(page), told);
   } finally {
     await b.close();
   }

@@ -119,3 +119,22 @@ test("a browser without Uint8Array.fromBase64 decodes the page's wasm all the sa
     await b.close();
   }
 });
+
+test("in a smaller viewport the canvas fits whole, its aspect kept, with no scroll bars", async () => {
+  for (const viewport of [{ width: 640, height: 480 }, { width: 500, height: 900 }, { width: 1600, height: 500 }]) {
+    const b = await open({ viewport });
+    try {
+      await start(b.page);
+      const box = await b.page.locator("canvas").boundingBox();
+      const label = `${viewport.width}x${viewport.height}`;
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
+                box.y + box.height <= viewport.height + 0.5, `${label}: the canvas fits`);
+      assert.ok(Math.abs(box.width / box.height - 1200 / 650) < 0.01, `${label}: its aspect is kept`);
+      assert.ok(Math.max(box.width / viewport.width, box.height / viewport.height) > 0.99, `${label}: it fills one side`);
+      const scroll = await b.page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+      assert.deepEqual(scroll, [viewport.width, viewport.height], `${label}: nothing to scroll`);
+    } finally {
+      await b.close();
+    }
+  }
+});
