@@ -7,12 +7,13 @@
 // Dependencies: Emscripten with ASYNCIFY (wait_for_key suspends the game inside the page's event loop).
 //
 // The page hands the module its canvas (Module.canvas). The backend paints the changed rectangle with
-// putImageData (a canvas still all black with fillRect, without reading it), and installs a keydown handler on the canvas that queues bytes in the page; the wait for
-// a key awaits a promise that the handler resolves: no polling, no timer, no frame loop.
+// putImageData (a canvas still all black with fillRect, without reading it), and installs a keydown
+// handler on the canvas that queues bytes in the page; the wait for a key awaits a promise that the
+// handler resolves: no polling, no timer, no frame loop.
 //
 // What the page sees of the module: Module.onGameEnd(started) is called when the game closes its window
 // (started false: no 2D context); Module.detach() takes the keys away from a game the page leaves.
-// Module.wake is set while the game waits for a key, and Module.waits counts those waits.
+// Module.wake is set while the game waits for a key.
 #include <emscripten.h>
 
 #include <memory>
@@ -37,7 +38,6 @@ EM_JS(bool, web_open, (int width, int height), {
     canvas.height = height;
     Module.context = context;
     Module.keys = [];
-    Module.waits = 0;
     Module.wake = null;
 
     // The keys without a character: the byte 0, then this code. The keypad with Num Lock off
@@ -92,7 +92,6 @@ EM_JS(int, web_take_key, (), {
 });
 
 EM_ASYNC_JS(void, web_wait, (), {
-    Module.waits++;
     await new Promise(resolve => { Module.wake = resolve; });
 });
 

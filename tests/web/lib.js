@@ -2,7 +2,7 @@
 // driven key by key, and the reference canvases drawn by pisica-headless for the same data and keys.
 "use strict";
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
+const { spawnSync } = require("node:child_process");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const os = require("node:os");
@@ -60,15 +60,11 @@ function reference(bytes, data = SAMPLE) {
   try {
     if (data) fs.writeFileSync(path.join(dir, "matrice.in"), data);
     const png = path.join(dir, "canvas.png");
-    let stderr = "";
-    try {
-      execFileSync(HEADLESS, [], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png },
-                                   stdio: ["ignore", "ignore", "pipe"] });
-    } catch (e) {
-      if (e.status !== 3) throw e;  // 3: it waits past its keys, as the page does
-      stderr = e.stderr.toString();
-    }
-    return { png: fs.readFileSync(png), stderr: stderr.replace(/pisica-headless: the game waits.*\n/, "") };
+    const run = spawnSync(HEADLESS, [], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png },
+                                          stdio: ["ignore", "ignore", "pipe"], encoding: "latin1" });
+    // 3: it waits past its keys, as the page does; 0: the keys ended the game.
+    if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
+    return { png: fs.readFileSync(png), stderr: run.stderr.replace(/pisica-headless: the game waits.*\n/, "") };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
