@@ -37,6 +37,7 @@ SDL_Window* window = nullptr;
 // Only where the driver has no window surface: what shows the canvas instead.
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+bool texture_shown = true;  // false while the texture holds changes that the window does not show yet
 
 // The drivers that show nothing: SDL falls back on them quietly when there is no display, and the
 // game would then play unseen and never end.
@@ -170,10 +171,18 @@ void show_texture(const Canvas& canvas, Rect changed) {
     SDL_Rect r{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
     const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(changed.y0) * canvas.width + changed.x0;
     SDL_UpdateTexture(texture, &r, from, canvas.width * static_cast<int>(sizeof(Pixel)));
-    // The whole window each time: after a present, what the renderer drew before is gone.
-    SDL_Rect all{0, 0, canvas.width, canvas.height};
+    texture_shown = false;
+}
+
+// The texture to the window, whole: after a present, what the renderer drew before is gone. So it is
+// done once before each wait rather than after every drawing call: the few calls that draw a screen
+// then cost one copy of the window, and nobody can see the canvas between them.
+void show_window_texture() {
+    if (!texture || texture_shown) return;
+    SDL_Rect all{0, 0, canvas().width, canvas().height};
     SDL_RenderCopy(renderer, texture, &all, &all);
     SDL_RenderPresent(renderer);
+    texture_shown = true;
 }
 
 }  // namespace
@@ -236,6 +245,7 @@ void present(const Canvas& canvas, Rect changed) {
 
 void wait_for_key() {
     while (!key_waiting()) {
+        show_window_texture();
         SDL_Event e;
         if (SDL_WaitEvent(&e))
             handle(e);
