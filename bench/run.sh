@@ -116,9 +116,9 @@ echo "pisica benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), ${cpu:-unknown CPU}, 
 echo "medians of $runs runs; key -> echo over $keys keys"
 row "figure" "pisica" "bare SDL2" "ratio" "goal"
 row "start-up: exec -> intro on screen (ms)" "$start_g" "$start_b" "$(ratio "$start_g" "$start_b")" "<= 1.25x"
-row "  its CPU time (ms)" "$scpu_g" "$scpu_b" "$(ratio "$scpu_g" "$scpu_b")" ""
-row "  its page faults" "$flt_g" "$flt_b" "$(ratio "$flt_g" "$flt_b")" ""
-row "peak RSS (MB)" "$(mb "$rss_g")" "$(mb "$rss_b")" "$(ratio "$rss_g" "$rss_b")" "<= 1.5x"
+row "  its CPU time (ms)" "$scpu_g" "$scpu_b" "$(ratio "$scpu_g" "$scpu_b")" "<= 1.10x"
+row "  its page faults" "$flt_g" "$flt_b" "$(ratio "$flt_g" "$flt_b")" "<= 1.15x"
+row "peak RSS (MB)" "$(mb "$rss_g")" "$(mb "$rss_b")" "$(ratio "$rss_g" "$rss_b")" "<= 1.20x"
 row "CPU ticks while waiting $idle s for a key" "$tick_g" "$tick_b" "-" "0"
 row "  its CPU time (ms)" "$icpu_g" "$icpu_b" "-" ""
 row "key -> echo on screen, median (ms)" "$(ms "$key_game_med")" "$(ms "$key_bare_med")" \
