@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
 """Makes the one self-contained page: the shell with the wasm and the JavaScript inside it.
 
-The wasm goes in as base64 in a data block (<script type="application/octet-stream">), decoded once
-into pisicaWasm, which the page hands to each module it makes (wasmBinary): no request, no JavaScript
-string to parse. The JavaScript follows in a plain <script>. Both replace the shell's "{{{ SCRIPT }}}".
+The wasm goes in as base64 in a data block (<script type="application/octet-stream">), decoded and
+compiled once (pisicaModul), while the module's JavaScript is still being read; each module the page
+makes is a fresh instance of it (pisicaInstantiate): no request, no JavaScript string to parse. All of
+it replaces the shell's "{{{ SCRIPT }}}".
 
 Usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html
 """
 import base64
 import sys
 
-# After the module: the wasm, decoded once from the data block, for every module the page makes.
+# Before the module: the wasm, decoded once from the data block and compiled while the rest of the page
+# loads, for every module the page makes. A page passes its modules an instantiateWasm that calls
+# pisicaInstantiate(imports, receive), which returns a promise of the instance.
 DECODE = """
-var pisicaWasm = (function () {
+var pisicaModul = typeof WebAssembly !== "object" ? null : WebAssembly.compile((function () {
   var cod = document.getElementById("pisica-wasm").textContent;
   if (Uint8Array.fromBase64) return Uint8Array.fromBase64(cod);
   var s = atob(cod), bytes = new Uint8Array(s.length);
   for (var i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
   return bytes;
-})();
+})());
+function pisicaInstantiate(imports, receive) {
+  return pisicaModul.then(function (modul) {
+    return WebAssembly.instantiate(modul, imports).then(function (instance) { receive(instance, modul); });
+  });
+}
 """
 
 
@@ -37,7 +45,7 @@ def main(argv):
     # Inside a <script>, "</script" would end it early; "<\/" means the same in JavaScript.
     js = js.replace("</script", "<\\/script")
     scripts = (f'<script id="pisica-wasm" type="application/octet-stream">{wasm}</script>\n'
-               f"<script>\n{js}{DECODE}</script>")
+               f"<script>{DECODE}</script>\n<script>\n{js}</script>")
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write(page.replace("{{{ SCRIPT }}}", scripts))
 

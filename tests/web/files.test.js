@@ -2,8 +2,9 @@
 // a stranger's file or link cannot do: run markup, or feed the game more than 64 KB.
 "use strict";
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
 const { test } = require("node:test");
-const { SAMPLE, pageUrl, reference, open, start, idle, press, expectCanvas } = require("./lib");
+const { PAGE, SAMPLE, pageUrl, reference, open, start, press, expectCanvas } = require("./lib");
 
 // Round 1's four guesses, and the pause after them: the solution panels show the boards.
 const round = ["1", "1", "2", "2", "1", "2", "3", "3", "3"];
@@ -86,8 +87,9 @@ test("markup in a link's boards is shown as text and never runs", async () => {
     assert.match(told, /"<img"/);
     assert.equal(await message(page), told);
     assert.equal(await page.evaluate(() => document.querySelectorAll("#mesaj *, img").length), 0);
-    // The page's own three: the wasm as data, the module, the page's code.
-    assert.equal(await page.evaluate(() => document.scripts.length), 3);
+    // No script but the page's own.
+    const own = fs.readFileSync(PAGE, "latin1").split("<script").length - 1;
+    assert.equal(await page.evaluate(() => document.scripts.length), own);
     assert.equal(await page.evaluate(() => window.atacat), undefined);
     assert.deepEqual(b.errors, []);
     assert.deepEqual(b.blocked, []);
