@@ -49,7 +49,7 @@ EM_JS(bool, web_open, (int width, int height), {
     };
     const controls = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
     // The bytes a keydown queues, or null when the key is not the game's.
-    Module.keyBytes = function(e) {
+    function keyBytes(e) {
         const character = [...e.key].length == 1;
         // AltGr is reported as Ctrl+Alt on some layouts; what it types is the player's character.
         const altgr = e.getModifierState && e.getModifierState("AltGraph") || e.ctrlKey && e.altKey;
@@ -59,9 +59,9 @@ EM_JS(bool, web_open, (int width, int height), {
         if (!character) return null;
         const c = e.key.codePointAt(0);
         return c <= 255 ? [c] : null;
-    };
+    }
     Module.onKey = function(e) {
-        const bytes = Module.keyBytes(e);
+        const bytes = keyBytes(e);
         if (!bytes) return;
         e.preventDefault();
         Module.keys.push(...bytes);
