@@ -71,6 +71,7 @@ wl_close() {
     local width=${APP_WID%%x*}
     running "$APP_PID" || e2e_fail "the program ended before the window was closed"
     APP_CLOSED_AT=$EPOCHREALTIME
-    xdotool mousemove $((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) $((APP_AREA_Y - WL_TITLE_BAR / 2)) click 1 ||
-        e2e_fail "xdotool could not click the close button"
+    # Then the pointer back to its corner, and out: a window opened next is never under it.
+    xdotool mousemove $((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) $((APP_AREA_Y - WL_TITLE_BAR / 2)) click 1 \
+        mousemove 0 0 mousemove 0 $((WL_HEIGHT + 10)) || e2e_fail "xdotool could not click the close button"
 }

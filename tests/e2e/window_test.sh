@@ -19,6 +19,8 @@
 #   close_pause    ... at a round's pause, under the solution panels  }  the title bar's close button):
 #   close_final    ... at the final message                           }  status 0 within 0.5 s
 #   no_display     no display at all: standard output is exactly "Tentativa nereusita ...", status 1, within 5 s
+#   keys           the key table (game_keys.sh), one game a key, each echoed where the game shows the line it
+#                  read, then closed there; under a French layout, which has é on a key
 #   no_renderer    (--wm weston) a Wayland session where no OpenGL can be had, so that nothing could show
 #                  the window: the same failed start
 # --wm weston: the game is a Wayland client of weston, nested in the X server; weston places its window.
@@ -37,7 +39,7 @@ usage() {
     exit 2
 }
 
-wm=none xwin= headless= data= artifacts=. name= scenario= game_dir= class=
+wm=none xwin= headless= data= artifacts=. name= scenario= game_dir= class= layout=
 while [ $# -gt 0 ]; do
     case $1 in
         --wm) wm=$2; shift 2 ;;
@@ -57,23 +59,11 @@ program=("$@")
 [ -n "$scenario" ] && [ ${#program[@]} -gt 0 ] && [ -r "$data" ] || usage
 name=${name:-$scenario.$wm}
 
-# The queue byte of a key, in PISICA_KEYS' language.
-key_script() {
-    case $1 in
-        Return) printf '\\x0d' ;;
-        Escape) printf '\\x1b' ;;
-        space) printf ' ' ;;
-        [0-9a-z]) printf '%s' "$1" ;;
-        *) return 1 ;;
-    esac
-}
-
 # The headless canvas once the game has had KEYS and waits for the next: $E2E_WORK/ref/LABEL.png.
 reference() {
-    local label=$1 script= k status
+    local label=$1 status
     shift
-    for k in "$@"; do script+=$(key_script "$k") || e2e_fail "no byte known for the key '$k'"; done
-    PISICA_KEYS=$script PISICA_PNG="$E2E_WORK/ref/$label.png" timeout 20 "$headless" \
+    PISICA_KEYS=$(keys_script "$@") PISICA_PNG="$E2E_WORK/ref/$label.png" timeout 20 "$headless" \
         >/dev/null 2>"$E2E_WORK/ref/$label.err"
     status=$?
     # 3: it waits for a key past the script, as the window does now.
@@ -130,12 +120,19 @@ start_game() {
     check intro
 }
 
-# The X server, and the window manager or the compositor the game's window lives in.
+# The X server, with the keyboard layout $layout when one is set, and the window manager or the
+# compositor the game's window lives in; once for all the games of a scenario.
 start_session() {
+    [ -z "$XVFB_PID" ] || return 0
     case $wm in
-        weston) x_start none; wl_start ;;
+        weston) x_start none ;;
         *) x_start "$wm" ;;
     esac
+    if [ -n "$layout" ]; then
+        e2e_need setxkbmap
+        setxkbmap -layout "$layout" || e2e_fail "setxkbmap could not set the '$layout' layout"
+    fi
+    [ "$wm" != weston ] || wl_start
 }
 
 close_window() {
@@ -216,6 +213,15 @@ case $scenario in
     close_coloana) start_game; close_after coloana 1 1 2 2 ;;
     close_pause) start_game; close_after pause "${game_keys[@]:0:9}" ;;
     close_final) start_game; close_after final "${game_keys[@]:0:${#game_keys[@]}-1}" ;;
+    keys)
+        # A layout with é on a key of its own: xdotool types a character that the layout lacks by giving
+        # it a spare key for a moment, which weston, having read the layout when it started, never sees.
+        layout=fr
+        for k in "${character_keys[@]}"; do start_game; close_after "key-$k" 1 "$k"; done
+        for k in "${code_keys[@]}"; do start_game; close_after "key-$k" "$k"; done
+        start_game
+        close_after keys-without-a-byte 1 "${no_byte_keys[@]}" a
+        ;;
     # No X, no Wayland (an empty runtime directory), no video driver chosen.
     no_display) failed_start "no display" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_WORK/game" ;;
     # No EGL vendor library: neither OpenGL nor OpenGL ES, and Wayland has no window surface in memory.

@@ -4,7 +4,8 @@
 #                                   everything started below and removes the directory, however the test ends
 #   x_start none|openbox            an Xvfb of its own on a free display (DISPLAY is exported), and the
 #                                   window manager if one is named, ready to manage windows
-#   app_start DIR CMD [ARG...]      runs the program in DIR (APP_PID); its output goes to files
+#   app_start DIR CMD [ARG...]      runs the program in DIR (APP_PID); its output goes to files. Once it
+#                                   has ended, another may be started the same way
 #   app_window TITLE WIDTH HEIGHT   waits for the program's window (APP_WID) and checks its title and the
 #                                   size of its drawing area; keys typed from then on reach it
 #   app_keys KEY...                 types keys (xdotool key names: 1 a x Return space Escape ...)
@@ -124,6 +125,9 @@ x_start() {
 app_start() {
     local dir=$1
     shift
+    # A program started again after one that ended gets a pipe of its own.
+    [ -z "$APP_FD" ] || exec {APP_FD}<&-
+    rm -f "$E2E_WORK/app.fifo"
     mkfifo "$E2E_WORK/app.fifo"
     exec {APP_FD}<>"$E2E_WORK/app.fifo"
     # The subshell tells the program's process id, then its exit status, through the pipe.

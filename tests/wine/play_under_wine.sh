@@ -42,24 +42,11 @@ mkdir -p "$game" "$refs"
 cp "$data" "$game/matrice.in"
 cp "$data" "$refs/matrice.in"
 
-# The keys: an xdotool key name, and the bytes the game must read for it (a name not here types itself).
-declare -A bytes=(
-    [Return]='\x0d' [Escape]='\x1b' [BackSpace]='\x08' [Tab]='\x09' [space]=' ' [shift+z]='Z' [eacute]='\xe9'
-    [Home]='\x00\x47' [Up]='\x00\x48' [Prior]='\x00\x49' [Left]='\x00\x4b' [Right]='\x00\x4d'
-    [End]='\x00\x4f' [Down]='\x00\x50' [Next]='\x00\x51' [Insert]='\x00\x52' [Delete]='\x00\x53'
-    [F1]='\x00\x3b' [F9]='\x00\x43'
-    [KP_Home]='\x00\x47' [KP_Up]='\x00\x48' [KP_Begin]='\x00\x4c' [KP_Next]='\x00\x51' [KP_Delete]='\x00\x53'
-    [F12]='' [Shift_L]='' [Control_L]='' [EuroSign]=''
-)
-
 # check LABEL KEY...: the window shows pisica-headless's canvas for these keys, where it waits for the next.
 check() {
-    local label=$1 script="" k status
+    local label=$1 status
     shift
-    for k in "$@"; do
-        if [ -n "${bytes[$k]+x}" ]; then script+=${bytes[$k]}; else script+=$k; fi
-    done
-    (cd "$refs" && PISICA_KEYS=$script PISICA_PNG="$refs/$label.png" "$headless" >/dev/null 2>&1)
+    (cd "$refs" && PISICA_KEYS=$(keys_script "$@") PISICA_PNG="$refs/$label.png" "$headless" >/dev/null 2>&1)
     status=$?
     [ $status -eq 3 ] || e2e_fail "pisica-headless for '$label' ended with status $status, not 3 (waiting)"
     app_expect "$label" "$refs/$label.png"
@@ -89,7 +76,7 @@ ends_with() {
     [ ! -s "$E2E_WORK/app.out" ] || e2e_fail "it printed '$(cat "$E2E_WORK/app.out")'"
 }
 
-# A whole game on data/matrice.in, as the Linux window tests play it.
+# A whole game on data/matrice.in as the Linux window tests play it, and the key table.
 source "$(dirname "$0")/../e2e/game_keys.sh"
 
 failed=()
@@ -141,14 +128,10 @@ scenario close_coloana close_after coloana 1 1 2 2
 scenario close_pause close_after pause "${game_keys[@]:0:9}"
 scenario close_final close_after final "${game_keys[@]:0:${#game_keys[@]}-1}"
 
-# The keys, each echoed where the game shows the line it read. A key with a character is that line
-# once '1' has started the game (é is Latin-1's byte 0xe9); a key without one starts the game with its
-# byte 0, and its code is the line. Keys that give no byte, and a character beyond Latin-1 (€), are skipped.
-for k in a q Z shift+z eacute 5 9 Return Escape BackSpace Tab; do scenario "key-$k" close_after "key-$k" 1 "$k"; done
-for k in Up Down Left Right Home End Prior Next Insert Delete F1 F9 KP_Home KP_Up KP_Begin KP_Next KP_Delete; do
-    scenario "key-$k" close_after "key-$k" "$k"
-done
-scenario keys-without-a-byte close_after keys-without-a-byte 1 F12 Shift_L Control_L EuroSign a
+# The key table (game_keys.sh).
+for k in "${character_keys[@]}"; do scenario "key-$k" close_after "key-$k" 1 "$k"; done
+for k in "${code_keys[@]}"; do scenario "key-$k" close_after "key-$k" "$k"; done
+scenario keys-without-a-byte close_after keys-without-a-byte 1 "${no_byte_keys[@]}" a
 
 # A start without a display: exactly the one line on standard output, and status 1.
 (cd "$game" && env -u DISPLAY timeout -k 1 20 wine "$exe" >"$E2E_WORK/no_display.out" 2>/dev/null </dev/null)
