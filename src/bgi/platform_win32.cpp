@@ -1,15 +1,17 @@
 // platform_win32.cpp — the Win32 backend: a window of its own on the Windows desktop, over GDI.
 //
 // Platform:     Windows (the desktop; also Wine). Built by mingw-w64 or MSVC, as a console program so
-//               that a start that failed can say so on standard output.
+//               that a start that failed can say so on standard output; the console is let go when no
+//               one else uses it (see release_own_console).
 // Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. The window is neither
 //               resizable nor scaled: one canvas pixel is one screen pixel.
 // Dependencies: user32 and gdi32 only; the program links statically and needs nothing installed.
 //
 // The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so they go to the screen as they
 // are, with SetDIBitsToDevice. The wait for a key sleeps in GetMessage. Closing the window ends the
-// process at once with status 0, without destroying the window: under Wine, destroying it first waits
-// two seconds for a window manager that may not be there.
+// process at once with status 0, and closegraph leaves the window to the process' end as well: neither
+// destroys it, since under Wine destroying a window waits two seconds for a window manager that may not
+// be there. The window takes the program's icon (resource 1) when the program carries one.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -30,6 +32,8 @@ namespace {
 HWND window = nullptr;
 const wchar_t* const class_name = L"pisica";
 const DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The icon group that the program's resources hold (packaging/windows/pisica.rc.in).
+const int icon_resource = 1;
 
 [[noreturn]] void end_on_close() {
     std::fflush(stdout);
@@ -112,17 +116,40 @@ std::wstring widen(const char* s) {
     return w;
 }
 
+// The program is a console program, and stays one: started from a command prompt, the prompt waits for
+// it, shows what it prints, takes its exit status, and `pisica.exe > out.txt` captures its output. (A
+// GUI program that attached to its parent's console would give the prompt back at once and print over
+// it, and its status would be lost.) Started from Explorer or the Start menu, though, Windows makes a
+// console for it alone: when no other process shares the console, the game lets it go, and the console
+// window closes. Standard streams redirected to a file or a pipe are not the console's and stay as they
+// are.
+void release_own_console() {
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
+// The program's icon at the size the system asks for (the small one for the title bar), or Windows'
+// own when the program carries none.
+HICON program_icon(HINSTANCE instance, int size_metric) {
+    const int size = GetSystemMetrics(size_metric);
+    HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(icon_resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR);
+    return icon ? static_cast<HICON>(icon) : LoadIcon(nullptr, IDI_APPLICATION);
+}
+
 }  // namespace
 
 bool open_window(int width, int height, const char* title, int left, int top) {
+    release_own_console();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW wc{};
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
     wc.lpfnWndProc = window_procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    wc.hIcon = program_icon(instance, SM_CXICON);
+    wc.hIconSm = program_icon(instance, SM_CXSMICON);
     wc.lpszClassName = class_name;
-    if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
     // (left, top) is the window's own corner; its client area, the canvas, is width x height.
     RECT outer{0, 0, width, height};
@@ -161,9 +188,7 @@ void wait_for_key() {
     }
 }
 
-void close_window() {
-    if (window) DestroyWindow(window);
-    window = nullptr;
-}
+// The window stays until the process ends, which takes it with it, as a close does.
+void close_window() { window = nullptr; }
 
 }  // namespace bgi::platform
