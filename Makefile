@@ -1,8 +1,8 @@
 # The README's commands. Each installs what is missing, builds, then plays or tests.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps deps-test pictures windows deps-windows web deps-web web-test-deps bench deps-bench \
-        fuzz deps-fuzz package deps-package
+.PHONY: play test build deps deps-test pictures windows package-windows deps-windows web deps-web web-test-deps \
+        bench deps-bench fuzz deps-fuzz package deps-package
 
 deps:
 	bash scripts/deps.sh build
@@ -21,6 +21,11 @@ build: deps
 windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+
+# The two Windows downloads, into build-windows/: the portable zip and the installer (NSIS).
+package-windows: deps-windows
+	cmake --preset windows
+	cmake --build --preset package-windows -j $(JOBS)
 
 # The page: one self-contained build-web/pisica.html, with Emscripten.
 deps-web:
@@ -53,7 +58,7 @@ test: deps-test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
+	cmake --build --preset package-windows -j $(JOBS)
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS) --target pisica bare_page
 	$(MAKE) web-test-deps

@@ -7,8 +7,9 @@ declare -A group
 # The default build: the game, its headless twin, the unit tests, the window tests' and benchmarks' Xlib helpers.
 # fontTools cuts the embedded face to Latin-1.
 group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools libgtest-dev libx11-dev"
-# pisica.exe: the mingw-w64 cross compiler, and Wine to play it in the tests.
-group[windows]="g++-mingw-w64-x86-64-posix wine wine64"
+# pisica.exe: the mingw-w64 cross compiler, NSIS for its installer, and Wine to play it in the tests;
+# icoutils to read its resources, unzip and python3 to open its zip and its shortcut.
+group[windows]="g++-mingw-w64-x86-64-posix nsis wine wine64 icoutils unzip python3"
 # The benchmarks: an X server of their own, the watcher's Xlib, callgrind for instruction counts, and
 # weston for the figures under Wayland, where the window is shown through OpenGL over EGL (Mesa).
 group[bench]="xvfb libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri"

@@ -1,0 +1,37 @@
+# Makes the two Windows downloads in OUTPUT: pisica-VERSION-windows.zip, the game in a folder "pisica"
+# to unpack anywhere, and pisica-VERSION-setup.exe, the installer (pisica.nsi, built by MAKENSIS).
+# Run by the "packages" target: cmake -DEXE=... -DSOURCE=... -DVERSION=... -DCOPYRIGHT=... -DMAKENSIS=...
+#   -DOUTPUT=... -P package.cmake
+# The text files get Windows' line ends, so that every editor there shows their lines.
+set(stage ${OUTPUT}/package/pisica)
+file(REMOVE_RECURSE ${OUTPUT}/package)
+file(MAKE_DIRECTORY ${stage})
+file(COPY ${EXE} DESTINATION ${stage})
+foreach(text data/matrice.in packaging/windows/CITESTE.txt LICENSE THIRD-PARTY-NOTICES.txt)
+  get_filename_component(name ${text} NAME)
+  file(READ ${SOURCE}/${text} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${stage}/${name} "${content}")
+endforeach()
+
+set(zip ${OUTPUT}/pisica-${VERSION}-windows.zip)
+file(REMOVE ${zip})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip pisica
+                WORKING_DIRECTORY ${OUTPUT}/package RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "could not make ${zip}")
+endif()
+
+if(NOT MAKENSIS)
+  message(FATAL_ERROR "makensis not found: install NSIS (Debian: bash scripts/deps.sh windows)")
+endif()
+set(setup ${OUTPUT}/pisica-${VERSION}-setup.exe)
+execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSTAGE=${stage} -DOUTFILE=${setup}
+                        -DICON=${SOURCE}/packaging/windows/pisica.ico "-DCOPYRIGHT=${COPYRIGHT}"
+                        ${SOURCE}/packaging/windows/pisica.nsi
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "makensis could not make ${setup}")
+endif()
+message(STATUS "Made ${zip} and ${setup}")
