@@ -6,8 +6,11 @@
 #                                   window manager if one is named, ready to manage windows
 #   app_start DIR CMD [ARG...]      runs the program in DIR (APP_PID); its output goes to files. Once it
 #                                   has ended, another may be started the same way
-#   app_window TITLE WIDTH HEIGHT   waits for the program's window (APP_WID) and checks its title and the
-#                                   size of its drawing area; keys typed from then on reach it
+#   app_window TITLE WIDTH HEIGHT [--by-title]
+#                                   waits for the program's window (APP_WID) and checks its title and the
+#                                   size of its drawing area; keys typed from then on reach it. --by-title:
+#                                   the window of any process with that title (the program was started by
+#                                   a launcher, whose process APP_PID is)
 #   app_keys KEY...                 types keys (xdotool key names: 1 a x Return space Escape ...)
 #   app_expect LABEL PICTURE.png    waits until the drawing area shows PICTURE.png byte for byte; when it
 #                                   never does, fails and leaves the two pictures and their difference in
@@ -143,10 +146,12 @@ app_start() {
 }
 
 app_window() {
-    local title=$1 width=$2 height=$3 got geometry
+    local title=$1 width=$2 height=$3 got geometry by
     # By process, so that no other program's window is ever picked.
-    APP_WID=$("$XWIN" find --pid "$APP_PID" --timeout 10) ||
-        e2e_fail "no window of process $APP_PID within 10 s$(running "$APP_PID" || echo ' (it has ended)')"
+    by=(--pid "$APP_PID")
+    [ "${4:-}" = --by-title ] && by=(--title "$title")
+    APP_WID=$("$XWIN" find "${by[@]}" --timeout 10) ||
+        e2e_fail "no window (${by[*]}) within 10 s$(running "$APP_PID" || echo ' (the program has ended)')"
     got=$("$XWIN" title "$APP_WID") || e2e_fail "the window has no title"
     [ "$got" = "$title" ] || e2e_fail "the window is titled '$got', not '$title'"
     read -r -a geometry <<<"$("$XWIN" geometry "$APP_WID")"

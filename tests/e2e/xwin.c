@@ -21,6 +21,8 @@
  *   xwin focus WID [--timeout SEC]    makes keys typed reach the window: puts the pointer over its middle,
  *                                     then waits until the keyboard focus is on it (a window manager gives
  *                                     it) or follows the pointer (without a window manager)
+ *   xwin icon WID                     prints each picture of the window's icon (_NET_WM_ICON) on a line
+ *                                     of its own: "WIDTHxHEIGHT #RRGGBB", the colour of its middle pixel
  *   xwin close WID                    asks the window to close as a window manager does: a WM_PROTOCOLS
  *                                     client message carrying WM_DELETE_WINDOW (the window must take part);
  *                                     prints when the server had it, as seconds since the epoch
@@ -265,6 +267,29 @@ static int cmd_title(Window w) {
     return 0;
 }
 
+static int cmd_icon(Window w) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = NULL;
+    Atom icon = XInternAtom(dpy, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(dpy, w, icon, 0, 1L << 20, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+            Success || x_error)
+        die(2, "cannot read the icon of window 0x%lx", (unsigned long)w);
+    if (!data || format != 32 || count < 2) die(1, "window 0x%lx has no icon", (unsigned long)w);
+    /* Width, height, then width * height ARGB pixels; Xlib hands 32-bit items over as longs. */
+    const unsigned long *v = (const unsigned long *)data;
+    for (unsigned long i = 0; i + 2 <= count;) {
+        unsigned long width = v[i], height = v[i + 1];
+        if (!width || !height || width * height > count - i - 2) die(2, "a broken icon in window 0x%lx", (unsigned long)w);
+        unsigned long middle = v[i + 2 + (height / 2) * width + width / 2];
+        printf("%lux%lu #%06lx\n", width, height, middle & 0xffffff);
+        i += 2 + width * height;
+    }
+    XFree(data);
+    return 0;
+}
+
 static int shift_of(unsigned long mask) {
     int s = 0;
     while (mask && !(mask & 1)) mask >>= 1, ++s;
@@ -487,6 +512,7 @@ int main(int argc, char **argv) {
     if (!strcmp(cmd, "geometry") && rest == 1) return cmd_geometry(w);
     if (!strcmp(cmd, "title") && rest == 1) return cmd_title(w);
     if (!strcmp(cmd, "close") && rest == 1) return cmd_close(w);
+    if (!strcmp(cmd, "icon") && rest == 1) return cmd_icon(w);
     if (!strcmp(cmd, "focus")) return cmd_focus(w, rest - 1, args + 1);
     if (!strcmp(cmd, "locate") && rest == 3) return cmd_locate(w, args[1], parse_seconds(args[2]));
     if (!strcmp(cmd, "capture") && rest == 2) return cmd_capture(w, args[1]);

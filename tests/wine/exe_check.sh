@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # pisica.exe needs nothing installed: it is a console program (so that a failed start can say so) whose
-# imports are Windows' own DLLs only — no libstdc++, libgcc or winpthread DLL beside it.
-# Usage: exe_check.sh PISICA_EXE
+# imports are Windows' own DLLs only — no libstdc++, libgcc or winpthread DLL beside it. It carries its
+# icon, in the four sizes Windows shows (16, 32, 48 and 256 pixels), and its version.
+# Usage: exe_check.sh PISICA_EXE VERSION LICENSE
 set -uo pipefail
-exe=$1
+exe=$1 version=$2 license=$3
 objdump=x86_64-w64-mingw32-objdump
 command -v $objdump >/dev/null || { echo "FAIL: no $objdump: run 'bash scripts/deps.sh windows'"; exit 1; }
 [ -f "$exe" ] || { echo "FAIL: no $exe: build it with 'make windows'"; exit 1; }
@@ -25,5 +26,30 @@ for dll in $dlls; do
         kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll) echo "imports $dll: part of Windows" ;;
         *) echo "FAIL: imports $dll, which Windows does not have"; status=1 ;;
     esac
+done
+# The resources, read with icoutils' wrestool and icotool.
+for tool in wrestool icotool; do
+    command -v $tool >/dev/null || { echo "FAIL: no $tool: run 'bash scripts/deps.sh windows'"; exit 1; }
+done
+ico=$(mktemp --suffix=.ico)
+trap 'rm -f "$ico"' EXIT
+wrestool -x --type=14 "$exe" -o "$ico" 2>/dev/null
+sizes=$(icotool -l "$ico" 2>/dev/null |
+    sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\).*/\1x\2/p' | sort -n | paste -sd' ')
+if [ "$sizes" = "16x16 32x32 48x48 256x256" ]; then
+    echo "icon: $sizes"
+else
+    echo "FAIL: the icon group holds [$sizes], not [16x16 32x32 48x48 256x256]"
+    status=1
+fi
+copyright=$(grep -m1 '^Copyright ' "$license")
+strings=$(wrestool -x --raw --type=16 "$exe" 2>/dev/null | strings -el | paste -sd'|')
+for want in "FileVersion|$version" "ProductVersion|$version" "ProductName|pisica" "LegalCopyright|$copyright"; do
+    if [[ "|$strings|" == *"|$want|"* ]]; then
+        echo "version resource: ${want/|/ = }"
+    else
+        echo "FAIL: the version resource lacks ${want/|/ = } (it holds: $strings)"
+        status=1
+    fi
 done
 exit $status

@@ -10,52 +10,19 @@
 set -uo pipefail
 
 exe=$(realpath "$1") headless=$(realpath "$2") data=$(realpath "$4")
-title=" R A D U GAME "
-# Wine maps its own libraries on a game's first start: give a picture more time than on Linux.
-E2E_SETTLE=${E2E_SETTLE:-15}
 source "$(dirname "$0")/../e2e/x11.sh"
+source "$(dirname "$0")/wine_game.sh"
 
 e2e_begin wine "$5" "$(realpath "$3")"
-e2e_need wine wineserver
 [ -f "$exe" ] || e2e_fail "no $exe: build it with 'make windows'"
-
-# The wineserver goes down before the X server and the work directory that holds its prefix.
-wine_cleanup() {
-    local status=$?
-    wineserver -k >/dev/null 2>&1
-    (exit $status)
-    e2e_cleanup
-}
-trap wine_cleanup EXIT
-
 x_start none
-export WINEPREFIX="$E2E_WORK/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 begun=$SECONDS
-wine wineboot --init >"$E2E_WORK/wineboot.log" 2>&1 || { cat "$E2E_WORK/wineboot.log"; e2e_fail "wineboot failed"; }
-wineserver -w
-# Kept up between the scenarios (until wine_cleanup): a game then starts in about a second.
-wineserver -p >/dev/null 2>&1 </dev/null
-e2e_log "Wine prefix ready in $((SECONDS - begun)) s"
+wine_start "$E2E_WORK/prefix"
 
 game="$E2E_WORK/game" refs="$E2E_WORK/refs"
 mkdir -p "$game" "$refs"
 cp "$data" "$game/matrice.in"
 cp "$data" "$refs/matrice.in"
-
-# check LABEL KEY...: the window shows pisica-headless's canvas for these keys, where it waits for the next.
-check() {
-    local label=$1 status
-    shift
-    (cd "$refs" && PISICA_KEYS=$(keys_script "$@") PISICA_PNG="$refs/$label.png" "$headless" >/dev/null 2>&1)
-    status=$?
-    [ $status -eq 3 ] || e2e_fail "pisica-headless for '$label' ended with status $status, not 3 (waiting)"
-    app_expect "$label" "$refs/$label.png"
-}
-
-start_game() {
-    app_start "$game" wine "$exe"
-    app_window "$title" 1200 650
-}
 
 # Types the keys, checks the picture they lead to, then closes the window there: status 0 at once.
 close_after() {
@@ -68,17 +35,6 @@ close_after() {
     app_exit 0 0.5 "$since"
 }
 
-# A game's last key: status 0, nothing printed. Without a window manager Wine takes two seconds to
-# destroy a window, so the end is given five.
-ends_with() {
-    app_keys "$1"
-    app_exit 0 5
-    [ ! -s "$E2E_WORK/app.out" ] || e2e_fail "it printed '$(cat "$E2E_WORK/app.out")'"
-}
-
-# A whole game on data/matrice.in as the Linux window tests play it, and the key table.
-source "$(dirname "$0")/../e2e/game_keys.sh"
-
 failed=()
 # scenario NAME FUNCTION [ARG...]: one game, in a subshell of its own so that a failure ends this
 # scenario only and takes its game down with it.
@@ -88,7 +44,7 @@ scenario() {
     (
         E2E_WORK=$(mktemp -d "$E2E_WORK/$name.XXXX")
         trap 'stop_pid "$APP_PID"' EXIT
-        start_game
+        start_game "$game" "$exe"
         "$@"
     ) >"$E2E_WORK/$name.log" 2>&1
     if [ $? -eq 0 ]; then
@@ -100,15 +56,6 @@ scenario() {
     fi
 }
 
-whole_game() {
-    local i n=${#game_keys[@]}
-    check intro
-    for ((i = 1; i < n; i++)); do
-        app_keys "${game_keys[i - 1]}"
-        check "$(printf 'key%02d-%s' "$i" "${game_keys[i - 1]}")" "${game_keys[@]:0:i}"
-    done
-    ends_with "${game_keys[n - 1]}"
-}
 declined() {
     check intro
     ends_with 0
@@ -141,6 +88,18 @@ if [ $status -eq 1 ] && printf 'Tentativa nereusita ...' | cmp -s - "$E2E_WORK/n
 else
     failed+=(no_display)
     e2e_log "FAIL no_display: status $status, standard output:$(od -An -c "$E2E_WORK/no_display.out")"
+fi
+
+# The same from a command prompt that redirects the game's output to a file: the prompt waits for the
+# console program, takes its status, and the file holds the line.
+cp "$exe" "$game/pisica.exe"
+(cd "$game" && env -u DISPLAY timeout -k 1 20 wine cmd /c 'pisica.exe > prompt.out' >/dev/null 2>&1 </dev/null)
+status=$?
+if [ $status -eq 1 ] && printf 'Tentativa nereusita ...' | cmp -s - "$game/prompt.out"; then
+    e2e_log "ok   no_display_prompt"
+else
+    failed+=(no_display_prompt)
+    e2e_log "FAIL no_display_prompt: status $status, prompt.out:$(od -An -c "$game/prompt.out" 2>&1)"
 fi
 
 [ ${#failed[@]} -eq 0 ] || e2e_fail "${#failed[@]} scenarios failed: ${failed[*]}"

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The two Windows downloads (make package-windows) under Wine, in a fresh prefix and a virtual X server
+# without a window manager:
+#   - the zip, unpacked, holds the game and its files in one folder, and a whole game plays from there,
+#     the window equal to pisica-headless's canvas at every wait;
+#   - the installer, run with /S, puts the same files into Program Files\pisica, makes the Start-menu
+#     shortcut that starts the game in that folder, and registers its uninstaller;
+#   - the game started through that shortcut, as the Start menu starts it: no console window beside it,
+#     the program's icon on its window, its intro, and its first round on the sample boards beside it;
+#   - the uninstaller, run with /S, leaves no file, no shortcut and no registry key behind.
+#
+# Usage: package_test.sh ZIP SETUP VERSION PISICA_HEADLESS XWIN MATRICE_IN ARTIFACTS
+# Needs: wine (64-bit), unzip, python3, and what ../e2e/x11.sh needs.
+set -uo pipefail
+
+zip=$(realpath "$1") setup=$(realpath "$2") version=$3 headless=$(realpath "$4") data=$(realpath "$6")
+here=$(dirname "$0")
+source "$here/../e2e/x11.sh"
+source "$here/wine_game.sh"
+
+e2e_begin wine.package "$7" "$(realpath "$5")"
+e2e_need unzip python3
+[ -f "$zip" ] && [ -f "$setup" ] || e2e_fail "no $zip or $setup: make them with 'make package-windows'"
+x_start none
+wine_start "$E2E_WORK/prefix"
+refs="$E2E_WORK/refs"
+mkdir -p "$refs"
+cp "$data" "$refs/matrice.in"
+
+files=(CITESTE.txt LICENSE THIRD-PARTY-NOTICES.txt matrice.in pisica.exe)
+
+# same_files DIR FILE...: DIR holds exactly these files.
+same_files() {
+    local dir=$1 got want
+    shift
+    got=$(cd "$dir" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort)
+    want=$(printf '%s\n' "$@" | sort)
+    [ "$got" = "$want" ] || e2e_fail "$dir holds [$(echo $got)], not [$(echo $want)]"
+}
+
+# The zip: one folder, the game's files in it, and a whole game played from there.
+unzip -q "$zip" -d "$E2E_WORK/zip" || e2e_fail "unzip could not unpack $zip"
+same_files "$E2E_WORK/zip" pisica
+same_files "$E2E_WORK/zip/pisica" "${files[@]}"
+tr -d '\r' <"$E2E_WORK/zip/pisica/matrice.in" | cmp -s - "$data" || e2e_fail "the zip's matrice.in is not the sample"
+grep -q "SIL OPEN FONT LICENSE" "$E2E_WORK/zip/pisica/THIRD-PARTY-NOTICES.txt" ||
+    e2e_fail "the zip's third-party notices do not hold the face's licence"
+start_game "$E2E_WORK/zip/pisica" pisica.exe
+whole_game
+e2e_log "ok   the zip: a whole game played in its folder"
+
+# The installer, silently.
+wine "$setup" /S >"$E2E_WORK/setup.log" 2>&1 || { cat "$E2E_WORK/setup.log"; e2e_fail "the installer failed"; }
+installed="$WINEPREFIX/drive_c/Program Files/pisica"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/pisica.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pisica'
+[ -d "$installed" ] || e2e_fail "nothing in Program Files\\pisica"
+same_files "$installed" "${files[@]}" uninstall.exe
+for f in "${files[@]}"; do
+    cmp -s "$installed/$f" "$E2E_WORK/zip/pisica/$f" || e2e_fail "the installed $f is not the zip's"
+done
+[ -f "$shortcut" ] || e2e_fail "no Start-menu shortcut"
+said=$(python3 "$here/lnk.py" "$shortcut") || e2e_fail "cannot read the shortcut"
+[ "$said" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica' ] ||
+    e2e_fail "the shortcut says: $said"
+registered=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r' | tr -s ' ') || e2e_fail "no uninstall key"
+for value in "DisplayName REG_SZ pisica" "DisplayVersion REG_SZ $version" \
+    'DisplayIcon REG_SZ C:\Program Files\pisica\pisica.exe,0' \
+    'UninstallString REG_SZ "C:\Program Files\pisica\uninstall.exe"'; do
+    grep -qxF " $value" <<<"$registered" || e2e_fail "the uninstall key lacks '$value':$registered"
+done
+e2e_log "ok   installed: the files, the shortcut, the uninstall key"
+
+# The game through its shortcut, as the Start menu starts it (the shell reads the shortcut): Windows
+# gives the console program a console of its own, which the game lets go. The launcher returns at once;
+# the game's process is the one whose window it is.
+wine start /unix "$shortcut" >"$E2E_WORK/start.log" 2>&1 || e2e_fail "the shortcut did not start: $(cat "$E2E_WORK/start.log")"
+app_window "$title" 1200 650 --by-title
+APP_PID=$(xdotool getwindowpid "$APP_WID") || e2e_fail "the window names no process"
+check intro
+visible_others() { xdotool search --onlyvisible --name '.+' 2>/dev/null | grep -vx "$((APP_WID))"; }
+others=$(visible_others)
+for ((i = 0; i < 50 && ${#others} > 0; i++)); do
+    sleep 0.1
+    others=$(visible_others)
+done
+[ -z "$others" ] || e2e_fail "a window beside the game's: '$(xdotool getwindowname "${others%%$'\n'*}")'"
+icon=$("$XWIN" icon "$APP_WID") || e2e_fail "the window has no icon"
+grep -qx '32x32 #ffa733' <<<"$icon" || e2e_fail "the window's icon is not the program's: $(echo $icon)"
+app_keys "${game_keys[@]:0:9}"
+check first-round "${game_keys[@]:0:9}"
+app_close
+for ((i = 0; i < 50; i++)); do running "$APP_PID" || break; sleep 0.1; done
+! running "$APP_PID" || e2e_fail "the game still runs 5 s after its window was closed"
+APP_PID=
+e2e_log "ok   the shortcut: no console, the icon, the intro and the first round on the sample"
+
+# The uninstaller, silently. It runs from a copy of itself in the temporary folder, so that it can
+# remove itself, and returns at once: its work is done when the folder is gone.
+wine 'C:\Program Files\pisica\uninstall.exe' /S >"$E2E_WORK/uninstall.log" 2>&1 ||
+    { cat "$E2E_WORK/uninstall.log"; e2e_fail "the uninstaller failed"; }
+for ((i = 0; i < 300 && ${#installed} > 0; i++)); do
+    [ -e "$installed" ] || break
+    sleep 0.1
+done
+[ ! -e "$installed" ] || e2e_fail "left in Program Files\\pisica: $(ls -A "$installed")"
+[ ! -e "$shortcut" ] || e2e_fail "the shortcut is left"
+! wine reg query "$key" /reg:64 >/dev/null 2>&1 || e2e_fail "the uninstall key is left"
+e2e_log "ok   uninstalled: no file, shortcut or key left"
+e2e_log "all passed"
