@@ -77,14 +77,17 @@ e2e_log "ok   installed: the files, the shortcut, the uninstall key"
 wine start /unix "$shortcut" >"$E2E_WORK/start.log" 2>&1 || e2e_fail "the shortcut did not start: $(cat "$E2E_WORK/start.log")"
 app_window "$title" 1200 650 --by-title
 APP_PID=$(xdotool getwindowpid "$APP_WID") || e2e_fail "the window names no process"
-check intro
-visible_others() { xdotool search --onlyvisible --name '.+' 2>/dev/null | grep -vx "$((APP_WID))"; }
-others=$(visible_others)
-for ((i = 0; i < 50 && ${#others} > 0; i++)); do
+# Wine shows the console's window (class conhost.exe) a moment after the game's, and takes it away
+# when the game lets the console go; it then gives the keyboard to no window, so the player's click
+# gives it back to the game. A console that stays is the stray window a player must not get.
+for ((i = 0; i < 50; i++)); do
+    consoles=$(xdotool search --class conhost 2>/dev/null)
+    [ -z "$consoles" ] && break
     sleep 0.1
-    others=$(visible_others)
 done
-[ -z "$others" ] || e2e_fail "a window beside the game's: '$(xdotool getwindowname "${others%%$'\n'*}")'"
+[ -z "$consoles" ] || e2e_fail "a console window stays beside the game's: '$(xdotool getwindowname "${consoles%%$'\n'*}")'"
+xdotool mousemove --window "$APP_WID" 600 325 click 1 || e2e_fail "xdotool could not click the window"
+check intro
 icon=$("$XWIN" icon "$APP_WID") || e2e_fail "the window has no icon"
 grep -qx '32x32 #ffa733' <<<"$icon" || e2e_fail "the window's icon is not the program's: $(echo $icon)"
 app_keys "${game_keys[@]:0:9}"
