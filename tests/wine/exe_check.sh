@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pisica.exe needs nothing installed: it is a console program (so that a failed start can say so) whose
 # imports are Windows' own DLLs only — no libstdc++, libgcc or winpthread DLL beside it. It carries its
-# icon, in the four sizes Windows shows (16, 32, 48 and 256 pixels), and its version.
+# icon, in the four sizes Windows shows (16, 32, 48 and 256 pixels), and its version. It is at most
+# 1 MB (1,000,000 bytes), as the Windows download promises.
 # Usage: exe_check.sh PISICA_EXE VERSION LICENSE
 set -uo pipefail
 exe=$1 version=$2 license=$3
@@ -27,6 +28,14 @@ for dll in $dlls; do
         *) echo "FAIL: imports $dll, which Windows does not have"; status=1 ;;
     esac
 done
+size=$(stat -c %s "$exe")
+if [ "$size" -le 1000000 ]; then
+    echo "size: $size bytes"
+else
+    echo "FAIL: $size bytes, more than 1,000,000"
+    status=1
+fi
+
 # The resources, read with icoutils' wrestool and icotool.
 for tool in wrestool icotool; do
     command -v $tool >/dev/null || { echo "FAIL: no $tool: run 'bash scripts/deps.sh windows'"; exit 1; }
