@@ -77,15 +77,21 @@ e2e_log "ok   installed: the files, the shortcut, the uninstall key"
 wine start /unix "$shortcut" >"$E2E_WORK/start.log" 2>&1 || e2e_fail "the shortcut did not start: $(cat "$E2E_WORK/start.log")"
 app_window "$title" 1200 650 --by-title
 APP_PID=$(xdotool getwindowpid "$APP_WID") || e2e_fail "the window names no process"
-# Wine shows the console's window (class conhost.exe) a moment after the game's, and takes it away
-# when the game lets the console go; it then gives the keyboard to no window, so the player's click
-# gives it back to the game. A console that stays is the stray window a player must not get.
-for ((i = 0; i < 50; i++)); do
-    consoles=$(xdotool search --class conhost 2>/dev/null)
-    [ -z "$consoles" ] && break
+# Wine's console (conhost.exe) makes its windows a moment before or after the game's, and takes them
+# away when the game lets it go; then Wine leaves the keyboard to no window, so the player's click gives
+# it to the game. The console's windows are waited for (up to 3 s), then must go: a console that stays
+# is the stray window a player must not get.
+consoles() { xdotool search --class conhost 2>/dev/null; }
+for ((i = 0; i < 30; i++)); do
+    [ -n "$(consoles)" ] && break
     sleep 0.1
 done
-[ -z "$consoles" ] || e2e_fail "a console window stays beside the game's: '$(xdotool getwindowname "${consoles%%$'\n'*}")'"
+for ((i = 0; i < 50; i++)); do
+    [ -z "$(consoles)" ] && break
+    sleep 0.1
+done
+stray=$(consoles)
+[ -z "$stray" ] || e2e_fail "a console window stays beside the game's: '$(xdotool getwindowname "${stray%%$'\n'*}")'"
 xdotool mousemove --window "$APP_WID" 600 325 click 1 || e2e_fail "xdotool could not click the window"
 check intro
 icon=$("$XWIN" icon "$APP_WID") || e2e_fail "the window has no icon"

@@ -80,27 +80,26 @@ for k in "${character_keys[@]}"; do scenario "key-$k" close_after "key-$k" 1 "$k
 for k in "${code_keys[@]}"; do scenario "key-$k" close_after "key-$k" "$k"; done
 scenario keys-without-a-byte close_after keys-without-a-byte 1 "${no_byte_keys[@]}" a
 
-# A start without a display: exactly the one line on standard output, and status 1.
-(cd "$game" && env -u DISPLAY timeout -k 1 20 wine "$exe" >"$E2E_WORK/no_display.out" 2>/dev/null </dev/null)
-status=$?
-if [ $status -eq 1 ] && printf 'Tentativa nereusita ...' | cmp -s - "$E2E_WORK/no_display.out"; then
-    e2e_log "ok   no_display"
-else
-    failed+=(no_display)
-    e2e_log "FAIL no_display: status $status, standard output:$(od -An -c "$E2E_WORK/no_display.out")"
-fi
-
+# no_display NAME OUTPUT COMMAND...: started without a display in the game's folder, COMMAND ends with
+# status 1, and OUTPUT (a file there) holds exactly the one line.
+no_display() {
+    local name=$1 out="$game/$2" status
+    shift 2
+    (cd "$game" && env -u DISPLAY timeout -k 1 20 "$@" >"$game/$name.stdout" 2>/dev/null </dev/null)
+    status=$?
+    if [ $status -eq 1 ] && printf 'Tentativa nereusita ...' | cmp -s - "$out"; then
+        e2e_log "ok   $name"
+    else
+        failed+=("$name")
+        e2e_log "FAIL $name: status $status, $2:$(od -An -c "$out" 2>&1)"
+    fi
+}
+# Its standard output holds the line.
+no_display no_display no_display.stdout wine "$exe"
 # The same from a command prompt that redirects the game's output to a file: the prompt waits for the
-# console program, takes its status, and the file holds the line.
+# console program and takes its status, and the file holds the line.
 cp "$exe" "$game/pisica.exe"
-(cd "$game" && env -u DISPLAY timeout -k 1 20 wine cmd /c 'pisica.exe > prompt.out' >/dev/null 2>&1 </dev/null)
-status=$?
-if [ $status -eq 1 ] && printf 'Tentativa nereusita ...' | cmp -s - "$game/prompt.out"; then
-    e2e_log "ok   no_display_prompt"
-else
-    failed+=(no_display_prompt)
-    e2e_log "FAIL no_display_prompt: status $status, prompt.out:$(od -An -c "$game/prompt.out" 2>&1)"
-fi
+no_display no_display_prompt prompt.out wine cmd /c 'pisica.exe > prompt.out'
 
 [ ${#failed[@]} -eq 0 ] || e2e_fail "${#failed[@]} scenarios failed: ${failed[*]}"
 e2e_log "all scenarios passed in $((SECONDS - begun)) s"
