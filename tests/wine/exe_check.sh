@@ -51,6 +51,15 @@ else
     echo "FAIL: the icon group holds [$sizes], not [16x16 32x32 48x48 256x256]"
     status=1
 fi
+# The committed pisica.ico is the one the icon's renders make now: the same drawing as on Linux.
+here=$(dirname "$0")
+bash "$here/../../packaging/windows/make-icon.sh" "$ico" 2>/dev/null
+if cmp -s "$ico" "$here/../../packaging/windows/pisica.ico"; then
+    echo "pisica.ico: made from the icon's renders"
+else
+    echo "FAIL: packaging/windows/pisica.ico is not what the renders make: run packaging/windows/make-icon.sh"
+    status=1
+fi
 copyright=$(grep -m1 '^Copyright ' "$license")
 strings=$(wrestool -x --raw --type=16 "$exe" 2>/dev/null | strings -el | paste -sd'|')
 for want in "FileVersion|$version" "ProductVersion|$version" "ProductName|pisica" "LegalCopyright|$copyright"; do
