@@ -24,7 +24,8 @@
 #
 # Settings (environment): E2E_SETTLE, seconds a picture may take to appear after a key (default 5);
 # E2E_SCREEN, the X screen (default 1280x1024x24; the capture needs 8 bits a channel).
-# Needs: Xvfb (xvfb), xdotool, import and compare (imagemagick), openbox; the xwin helper beside this file.
+# Needs: Xvfb (xvfb), xdotool, xmodmap (x11-xserver-utils), import and compare (imagemagick), openbox;
+# the xwin helper beside this file.
 
 E2E_SETTLE=${E2E_SETTLE:-5}
 E2E_SCREEN=${E2E_SCREEN:-1280x1024x24}
@@ -92,10 +93,24 @@ e2e_cleanup() {
     exit "$status"
 }
 
+# Xvfb's keyboard is a US one: it has no key for é or €. Given such a keysym, xdotool binds it to a spare
+# key just for that press and unbinds it after, and a program that reads its keymap in its own time
+# (Wine) may see the press before the new binding, and lose it. So the keysyms the tests type that the
+# keyboard lacks get keys of their own from the start, as a player's own layout has them.
+x_bind_keysyms() {
+    local free=() sym
+    read -r -a free < <(xmodmap -pke | awk 'NF == 3 { printf "%s ", $2 }')
+    for sym in eacute EuroSign; do
+        [ ${#free[@]} -gt 0 ] || e2e_fail "no spare key in the X server's keymap for $sym"
+        xmodmap -e "keycode ${free[0]} = $sym" || e2e_fail "xmodmap could not bind $sym"
+        free=("${free[@]:1}")
+    done
+}
+
 x_start() {
     local wm=$1 i display=
     [ -x "$XWIN" ] || e2e_fail "no xwin helper at '$XWIN'"
-    e2e_need Xvfb xdotool import compare identify
+    e2e_need Xvfb xdotool xmodmap import compare identify
     # -displayfd: the server picks a free display itself and writes its number once it accepts clients.
     Xvfb -displayfd 9 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset 9>"$E2E_WORK/display" \
         >"$E2E_WORK/xvfb.log" 2>&1 &
@@ -109,6 +124,7 @@ x_start() {
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     e2e_log "X server: Xvfb on $DISPLAY ($E2E_SCREEN)"
+    x_bind_keysyms
     case $wm in
         none) ;;
         openbox)
@@ -151,7 +167,7 @@ app_window() {
     by=(--pid "$APP_PID")
     [ "${4:-}" = --by-title ] && by=(--title "$title")
     APP_WID=$("$XWIN" find "${by[@]}" --timeout 10) ||
-        e2e_fail "no window (${by[*]}) within 10 s$(running "$APP_PID" || echo ' (the program has ended)')"
+        e2e_fail "no window (${by[*]}) within 10 s$(running "$APP_PID" || app_ended)"
     got=$("$XWIN" title "$APP_WID") || e2e_fail "the window has no title"
     [ "$got" = "$title" ] || e2e_fail "the window is titled '$got', not '$title'"
     read -r -a geometry <<<"$("$XWIN" geometry "$APP_WID")"
@@ -161,6 +177,14 @@ app_window() {
     e2e_log "window $APP_WID: '$got', drawing area ${width}x$height at ($APP_AREA_X, $APP_AREA_Y)," \
         "top-level window at ($APP_FRAME_X, $APP_FRAME_Y)"
     "$XWIN" focus "$APP_WID" --timeout 10 || e2e_fail "keys would not reach the window"
+}
+
+# How a program that should still run has ended: its status and what it printed.
+app_ended() {
+    local status=
+    read -r -t 1 -u "$APP_FD" status
+    printf ' (the program has ended with status %s%s)' "${status:-?}" \
+        "$([ -s "$E2E_WORK/app.out" ] && printf ', printing "%s"' "$(head -c 200 "$E2E_WORK/app.out")")"
 }
 
 app_keys() {
