@@ -17,6 +17,7 @@
 // copied one to one: the pixels on screen are the canvas'.
 //
 // The wait for a key sleeps in SDL_WaitEvent and repaints from the canvas whenever the system asks.
+// Through a texture, the window is shown as each wait begins (see show_window_texture).
 // Closing the window ends the program at once with status 0, without tearing SDL down: under X,
 // tearing down right after a close request can die on a BadWindow error with status 1. For the same
 // reason closegraph only hides the window (see close_window).
