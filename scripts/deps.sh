@@ -20,8 +20,8 @@ group[web]="emscripten binaryen chromium nodejs"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
 # with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;
-# xprop for the window's class and icon; setxkbmap for a keyboard layout with é; xmodmap for keys of
-# their own for the characters the X server's keyboard lacks.
+# xprop for the window's class and icon; xmodmap for keys of their own for the characters the X
+# server's keyboard lacks, and setxkbmap for a layout with é, as weston reads the layout's names.
 group[e2e]="xvfb xdotool x11-xserver-utils imagemagick openbox libx11-dev weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo x11-utils x11-xkb-utils"
 # The Debian package: dpkg-shlibdeps computes its dependencies.
 group[package]="dpkg-dev"

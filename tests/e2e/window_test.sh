@@ -20,7 +20,7 @@
 #   close_final    ... at the final message                           }  status 0 within 0.5 s
 #   no_display     no display at all: standard output is exactly "Tentativa nereusita ...", status 1, within 5 s
 #   keys           the key table (game_keys.sh), one game a key, each echoed where the game shows the line it
-#                  read, then closed there; under a French layout, which has é on a key
+#                  read, then closed there (under weston, with a French layout)
 #   no_renderer    (--wm weston) a Wayland session where no OpenGL can be had, so that nothing could show
 #                  the window: the same failed start
 # --wm weston: the game is a Wayland client of weston, nested in the X server; weston places its window.
@@ -214,9 +214,9 @@ case $scenario in
     close_pause) start_game; close_after pause "${game_keys[@]:0:9}" ;;
     close_final) start_game; close_after final "${game_keys[@]:0:${#game_keys[@]}-1}" ;;
     keys)
-        # A layout with é on a key of its own: xdotool types a character that the layout lacks by giving
-        # it a spare key for a moment, which weston, having read the layout when it started, never sees.
-        layout=fr
+        # Weston's X11 backend makes its keymap from the X server's layout names, not from its keys: the
+        # keys that x_start gives é and € do not reach it. A layout with é on a key of its own does.
+        [ "$wm" != weston ] || layout=fr
         for k in "${character_keys[@]}"; do start_game; close_after "key-$k" 1 "$k"; done
         for k in "${code_keys[@]}"; do start_game; close_after "key-$k" "$k"; done
         start_game
