@@ -1,11 +1,12 @@
-// platform_sdl.cpp — the SDL2 backend: a real window on Linux (X11, Wayland) and macOS.
+// platform_sdl.cpp — the SDL2 backend: a real window on Linux (X11, Wayland).
 //
-// Platform:     anything SDL2 drives with a real window system.
-// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. Only the video drivers
-//               that show a window are tried (not "offscreen" or "dummy"), unless SDL_VIDEODRIVER names one.
-//               On Wayland the compositor places the window: the position asked for is not kept.
-// Dependencies: SDL2 (libsdl2-dev). Where SDL's driver has a window surface in memory (X11, Windows,
-//               macOS), it is filled in software: no GPU, no OpenGL. Where it has none (Wayland), an
+// Platform:     anything SDL2 drives with a real window system; built and tested on Linux.
+// Limitations:  built for, but not tested on, macOS. Keys arrive as Latin-1 bytes: characters above 255
+//               queue nothing. Only the video drivers that show a window are tried (not "offscreen" or
+//               "dummy"), unless SDL_VIDEODRIVER names one. On Wayland the compositor places the window:
+//               the position asked for is not kept.
+// Dependencies: SDL2 (libsdl2-dev). Where SDL's driver has a window surface in memory (X11, Windows),
+//               it is filled in software: no GPU, no OpenGL. Where it has none (Wayland), an
 //               SDL_Renderer shows a streaming texture, over EGL and OpenGL (Mesa's software rasteriser
 //               does where there is no GPU). The window's icon comes from icon.h; its class (X) and
 //               application id (Wayland) are the desktop entry's id, PISICA_APP_ID.
@@ -29,6 +30,7 @@
 
 #include "core.h"
 #include "icon.h"
+#include "keycodes.h"
 #include "platform.h"
 
 namespace bgi::platform {
@@ -76,34 +78,34 @@ void set_icon() {
 int extended_code(const SDL_Keysym& k) {
     if (!(k.mod & KMOD_NUM)) {
         switch (k.scancode) {
-            case SDL_SCANCODE_KP_7: return 71;
-            case SDL_SCANCODE_KP_8: return 72;
-            case SDL_SCANCODE_KP_9: return 73;
-            case SDL_SCANCODE_KP_4: return 75;
-            case SDL_SCANCODE_KP_5: return 76;
-            case SDL_SCANCODE_KP_6: return 77;
-            case SDL_SCANCODE_KP_1: return 79;
-            case SDL_SCANCODE_KP_2: return 80;
-            case SDL_SCANCODE_KP_3: return 81;
-            case SDL_SCANCODE_KP_0: return 82;
-            case SDL_SCANCODE_KP_PERIOD: return 83;
+            case SDL_SCANCODE_KP_7: return key::home;
+            case SDL_SCANCODE_KP_8: return key::up;
+            case SDL_SCANCODE_KP_9: return key::page_up;
+            case SDL_SCANCODE_KP_4: return key::left;
+            case SDL_SCANCODE_KP_5: return key::centre;
+            case SDL_SCANCODE_KP_6: return key::right;
+            case SDL_SCANCODE_KP_1: return key::end;
+            case SDL_SCANCODE_KP_2: return key::down;
+            case SDL_SCANCODE_KP_3: return key::page_down;
+            case SDL_SCANCODE_KP_0: return key::insert;
+            case SDL_SCANCODE_KP_PERIOD: return key::del;
             default: break;
         }
     }
     switch (k.sym) {
-        case SDLK_HOME: return 71;
-        case SDLK_UP: return 72;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_LEFT: return 75;
-        case SDLK_RIGHT: return 77;
-        case SDLK_END: return 79;
-        case SDLK_DOWN: return 80;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
+        case SDLK_HOME: return key::home;
+        case SDLK_UP: return key::up;
+        case SDLK_PAGEUP: return key::page_up;
+        case SDLK_LEFT: return key::left;
+        case SDLK_RIGHT: return key::right;
+        case SDLK_END: return key::end;
+        case SDLK_DOWN: return key::down;
+        case SDLK_PAGEDOWN: return key::page_down;
+        case SDLK_INSERT: return key::insert;
+        case SDLK_DELETE: return key::del;
         default: break;
     }
-    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F9) return 59 + (k.sym - SDLK_F1);
+    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F9) return key::f1 + (k.sym - SDLK_F1);
     return 0;
 }
 
@@ -111,10 +113,10 @@ int extended_code(const SDL_Keysym& k) {
 int control_character(SDL_Keycode sym) {
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
+        case SDLK_KP_ENTER: return key::enter;
+        case SDLK_ESCAPE: return key::escape;
+        case SDLK_BACKSPACE: return key::backspace;
+        case SDLK_TAB: return key::tab;
         default: return 0;
     }
 }
@@ -170,8 +172,8 @@ bool can_show(int width, int height) { return SDL_GetWindowSurface(window) || ma
 
 void show_texture(const Canvas& canvas, Rect changed) {
     SDL_Rect r{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
-    const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(changed.y0) * canvas.width + changed.x0;
-    SDL_UpdateTexture(texture, &r, from, canvas.width * static_cast<int>(sizeof(Pixel)));
+    const Pixel* from = canvas.row(changed.y0) + changed.x0;
+    SDL_UpdateTexture(texture, &r, from, canvas.width() * static_cast<int>(sizeof(Pixel)));
     texture_shown = false;
 }
 
@@ -180,7 +182,7 @@ void show_texture(const Canvas& canvas, Rect changed) {
 // then cost one copy of the window, and nobody can see the canvas between them.
 void show_window_texture() {
     if (!texture || texture_shown) return;
-    SDL_Rect all{0, 0, canvas().width, canvas().height};
+    SDL_Rect all{0, 0, canvas().width(), canvas().height()};
     SDL_RenderCopy(renderer, texture, &all, &all);
     SDL_RenderPresent(renderer);
     texture_shown = true;
@@ -229,15 +231,15 @@ void present(const Canvas& canvas, Rect changed) {
     if (changed.empty()) return;
     const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
     SDL_Rect r{changed.x0, changed.y0, w, h};
-    if (canvas.blank) {
+    if (canvas.blank()) {
         // All black: painted so without reading the canvas, whose pages stay untouched.
         SDL_FillRect(surface, &r, SDL_MapRGB(surface->format, 0, 0, 0));
     } else {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(changed.y0) * canvas.width + changed.x0;
+        const Pixel* from = canvas.row(changed.y0) + changed.x0;
         auto* to = static_cast<unsigned char*>(surface->pixels) + changed.y0 * surface->pitch +
                    changed.x0 * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, canvas.width * static_cast<int>(sizeof(Pixel)),
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, canvas.width() * static_cast<int>(sizeof(Pixel)),
                           surface->format->format, to, surface->pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }

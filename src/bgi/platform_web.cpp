@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core.h"
+#include "keycodes.h"
 #include "platform.h"
 
 namespace bgi::platform {
@@ -39,23 +40,15 @@ EM_JS(bool, web_open, (int width, int height), {
     Module.context = context;
     Module.keys = [];
     Module.wake = null;
+    Module.named = Object.create(null);  // web_name_key fills it
 
-    // The keys without a character: the byte 0, then this code. The keypad with Num Lock off
-    // reports these same names (its 5 as "Clear").
-    const codes = {
-        Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, Clear: 76, ArrowRight: 77,
-        End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
-        F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67
-    };
-    const controls = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
     // The bytes a keydown queues, or null when the key is not the game's.
     function keyBytes(e) {
         const character = [...e.key].length == 1;
         // AltGr is reported as Ctrl+Alt on some layouts; what it types is the player's character.
         const altgr = e.getModifierState && e.getModifierState("AltGraph") || e.ctrlKey && e.altKey;
         if ((e.ctrlKey || e.altKey || e.metaKey) && !(altgr && character)) return null;
-        if (e.key in controls) return [controls[e.key]];
-        if (e.key in codes) return [0, codes[e.key]];
+        if (e.key in Module.named) return Module.named[e.key];
         if (!character) return null;
         const c = e.key.codePointAt(0);
         return c <= 255 ? [c] : null;
@@ -75,6 +68,11 @@ EM_JS(bool, web_open, (int width, int height), {
     // The page leaves a game (for a new one) by taking its keys away; its wait then never ends.
     Module.detach = function() { canvas.removeEventListener("keydown", Module.onKey); };
     return true;
+});
+
+// The bytes a named key (KeyboardEvent.key) queues: `code` alone, or 0 then `code` when `extended`.
+EM_JS(void, web_name_key, (const char* name, int code, bool extended), {
+    Module.named[UTF8ToString(name)] = extended ? [0, code] : [code];
 });
 
 EM_JS(void, web_present, (const Pixel* pixels, int x, int y, int w, int h), {
@@ -103,6 +101,25 @@ EM_JS(void, web_close, (bool started), {
 
 bool opened = false;
 
+// The page's names for the keys that keycodes.h names. The keypad with Num Lock off reports these same
+// names (its centre as "Clear").
+struct NamedKey {
+    const char* name;
+    int code;
+    bool extended;
+};
+const NamedKey named_keys[] = {
+    {"Enter", key::enter, false}, {"Escape", key::escape, false}, {"Backspace", key::backspace, false},
+    {"Tab", key::tab, false},
+    {"Home", key::home, true}, {"ArrowUp", key::up, true}, {"PageUp", key::page_up, true},
+    {"ArrowLeft", key::left, true}, {"Clear", key::centre, true}, {"ArrowRight", key::right, true},
+    {"End", key::end, true}, {"ArrowDown", key::down, true}, {"PageDown", key::page_down, true},
+    {"Insert", key::insert, true}, {"Delete", key::del, true},
+    {"F1", key::f1, true}, {"F2", key::f2, true}, {"F3", key::f3, true}, {"F4", key::f4, true},
+    {"F5", key::f5, true}, {"F6", key::f6, true}, {"F7", key::f7, true}, {"F8", key::f8, true},
+    {"F9", key::f9, true},
+};
+
 void take_keys() {
     for (int k = web_take_key(); k >= 0; k = web_take_key()) push_key(static_cast<unsigned char>(k));
 }
@@ -111,7 +128,11 @@ void take_keys() {
 
 bool open_window(int width, int height, const char*, int, int) {
     opened = web_open(width, height);
-    if (!opened) web_close(false);
+    if (!opened) {
+        web_close(false);
+        return false;
+    }
+    for (const NamedKey& k : named_keys) web_name_key(k.name, k.code, k.extended);
     return opened;
 }
 
@@ -119,14 +140,14 @@ void present(const Canvas& canvas, Rect changed) {
     changed = canvas.clip(changed);
     if (changed.empty()) return;
     const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
-    if (canvas.blank) return web_black(changed.x0, changed.y0, w, h);  // nothing to copy: all black
-    if (rgba_room < canvas.pixels.size()) {
-        rgba_room = canvas.pixels.size();
+    if (canvas.blank()) return web_black(changed.x0, changed.y0, w, h);  // nothing to copy: all black
+    if (rgba_room < canvas.pixels().size()) {
+        rgba_room = canvas.pixels().size();
         rgba.reset(new Pixel[rgba_room]);
     }
     Pixel* to = rgba.get();
     for (int y = changed.y0; y < changed.y1; ++y) {
-        const Pixel* from = canvas.pixels.data() + static_cast<std::size_t>(y) * canvas.width + changed.x0;
+        const Pixel* from = canvas.row(y) + changed.x0;
         for (int x = 0; x < w; ++x) {
             const Pixel p = from[x];  // 0x00RRGGBB; memory takes R, G, B, A in this order
             *to++ = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);

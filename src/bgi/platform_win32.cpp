@@ -24,6 +24,7 @@
 #include <string>
 
 #include "core.h"
+#include "keycodes.h"
 #include "platform.h"
 
 namespace bgi::platform {
@@ -35,49 +36,50 @@ const DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZE
 // The icon group that the program's resources hold (packaging/windows/pisica.rc.in).
 const int icon_resource = 1;
 
-[[noreturn]] void end_on_close() {
-    std::fflush(stdout);
-    ExitProcess(0);
-}
-
 // Copies the canvas' rectangle r (already clipped) to the window at the same place.
 void blit(HDC dc, const Canvas& canvas, Rect r) {
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
-    if (canvas.blank) {
+    if (canvas.blank()) {
         // All black: painted so without reading the canvas, whose pages stay untouched.
         PatBlt(dc, r.x0, r.y0, w, h, BLACKNESS);
         return;
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = canvas.width;  // the row stride
+    info.bmiHeader.biWidth = canvas.width();  // the row stride
     info.bmiHeader.biHeight = -h;           // negative: the first row is the top one
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     // The DIB handed over starts at the rectangle's first row and holds just its rows, so the source
     // rows are counted from 0 whichever way up the call counts them.
-    const Pixel* rows = canvas.pixels.data() + static_cast<std::size_t>(r.y0) * canvas.width;
+    const Pixel* rows = canvas.row(r.y0);
     SetDIBitsToDevice(dc, r.x0, r.y0, static_cast<DWORD>(w), static_cast<DWORD>(h), r.x0, 0, 0,
                       static_cast<UINT>(h), rows, &info, DIB_RGB_COLORS);
 }
 
-// The keys without a character: the byte 0, then the key's scan code. The keypad's keys with Num Lock
-// off arrive here as the keys they stand for (VK_CLEAR for its centre) with the keypad's scan codes,
-// which are the same codes.
-bool without_character(WPARAM vk) {
+// The keys without a character: the byte 0, then this code; 0 for a key that is not one of them. The
+// keypad's keys with Num Lock off arrive as the keys they stand for (VK_CLEAR for its centre).
+int extended_code(WPARAM vk) {
     switch (vk) {
-        case VK_HOME: case VK_UP: case VK_PRIOR: case VK_LEFT: case VK_CLEAR: case VK_RIGHT:
-        case VK_END: case VK_DOWN: case VK_NEXT: case VK_INSERT: case VK_DELETE:
-            return true;
-        default:
-            return vk >= VK_F1 && vk <= VK_F9;
+        case VK_HOME: return key::home;
+        case VK_UP: return key::up;
+        case VK_PRIOR: return key::page_up;
+        case VK_LEFT: return key::left;
+        case VK_CLEAR: return key::centre;
+        case VK_RIGHT: return key::right;
+        case VK_END: return key::end;
+        case VK_DOWN: return key::down;
+        case VK_NEXT: return key::page_down;
+        case VK_INSERT: return key::insert;
+        case VK_DELETE: return key::del;
+        default: return vk >= VK_F1 && vk <= VK_F9 ? key::f1 + static_cast<int>(vk - VK_F1) : 0;
     }
 }
 
 // The characters that become a byte: Latin-1's printable ones, and Backspace, Tab, Enter and Esc.
 void character(WPARAM c) {
-    if (c == 8 || c == 9 || c == 13 || c == 27 || (c >= 0x20 && c <= 0xFF && c != 0x7F))
+    if (c == key::backspace || c == key::tab || c == key::enter || c == key::escape || (c >= 0x20 && c <= 0xFF && c != 0x7F))
         push_key(static_cast<unsigned char>(c));
 }
 
@@ -97,13 +99,13 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             character(wparam);
             return 0;
         case WM_KEYDOWN:
-            if (without_character(wparam)) {
+            if (int code = extended_code(wparam)) {
                 push_key(0);
-                push_key(static_cast<unsigned char>((lparam >> 16) & 0xFF));
+                push_key(static_cast<unsigned char>(code));
             }
             return 0;
         case WM_CLOSE:
-            end_on_close();
+            window_closed();
         default:
             return DefWindowProcW(hwnd, message, wparam, lparam);
     }
@@ -178,7 +180,7 @@ void wait_for_key() {
     while (!key_waiting()) {
         MSG msg;
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) end_on_close();  // WM_QUIT: the session is ending
+        if (got == 0) window_closed();  // WM_QUIT: the session is ending
         if (got == -1) {
             Sleep(10);  // the message queue failed; do not spin
             continue;
