@@ -11,7 +11,7 @@ namespace {
 using bgi::Canvas;
 
 bool all_black(const Canvas& c) {
-    return std::all_of(c.pixels.begin(), c.pixels.end(), [](bgi::Pixel p) { return p == 0; });
+    return std::all_of(c.pixels().begin(), c.pixels().end(), [](bgi::Pixel p) { return p == 0; });
 }
 
 TEST(Canvas, BlankOnlyWhileEveryPixelIsBlack) {
@@ -36,8 +36,8 @@ TEST(Canvas, BlankOnlyWhileEveryPixelIsBlack) {
         Canvas c;
         c.resize(40, 30, 0);
         k.draw(c);
-        EXPECT_EQ(c.blank, k.blank) << k.name;
-        if (c.blank) {
+        EXPECT_EQ(c.blank(), k.blank) << k.name;
+        if (c.blank()) {
             EXPECT_TRUE(all_black(c)) << k.name;
         }
     }

@@ -38,7 +38,7 @@ TEST_F(Game, IntroAskedAndZeroDeclines) {
                        "text 430 140 15 0;",
                        "clear",
                    }));
-    for (bgi::Pixel p : bgi::canvas().pixels) ASSERT_EQ(p, 0u);
+    for (bgi::Pixel p : bgi::canvas().pixels()) ASSERT_EQ(p, 0u);
 }
 
 TEST_F(Game, IntroAnyOtherKeyStartsTheFirstRound) {

@@ -92,7 +92,7 @@ TEST_F(Screen, Cleardevice_ErasesWhatWasDrawnSinceTheWindowOpenedOrTheLastClear)
             else cleardevice();
             draw();
             cleardevice();
-            for (bgi::Pixel p : bgi::canvas().pixels) ASSERT_EQ(p, 0u);
+            for (bgi::Pixel p : bgi::canvas().pixels()) ASSERT_EQ(p, 0u);
         }
 }
 

@@ -11,29 +11,29 @@ Rect unite(Rect a, Rect b) {
 }
 
 void Canvas::resize(int w, int h, Pixel fill_with) {
-    width = w;
-    height = h;
+    width_ = w;
+    height_ = h;
     const auto count = static_cast<std::size_t>(w) * h;
-    decltype(pixels) fresh;  // a new block, zeroed by the system
+    decltype(pixels_) fresh;  // a new block, zeroed by the system
     if (fill_with == 0)
         fresh.resize(count);
     else
         fresh.assign(count, fill_with);
-    pixels.swap(fresh);
-    blank = fill_with == 0;
+    pixels_.swap(fresh);
+    blank_ = fill_with == 0;
 }
 
 Rect Canvas::clip(Rect r) const {
-    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
+    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
     return c.empty() ? Rect{} : c;
 }
 
 Rect Canvas::fill(Rect r, Pixel p) {
     r = clip(r);
-    if (r.empty() || (blank && p == 0)) return r;  // black over black changes nothing
-    blank = p == 0 && r.x0 == 0 && r.y0 == 0 && r.x1 == width && r.y1 == height;
+    if (r.empty() || (blank_ && p == 0)) return r;  // black over black changes nothing
+    blank_ = p == 0 && r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_;
     for (int y = r.y0; y < r.y1; ++y)
-        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + r.x0, r.x1 - r.x0, p);
+        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + r.x0, r.x1 - r.x0, p);
     return r;
 }
 
@@ -48,9 +48,9 @@ Rect Canvas::outline(int left, int top, int right, int bottom, Pixel p) {
 }
 
 void Canvas::blend(int x, int y, Pixel p, int coverage) {
-    if (x < 0 || y < 0 || x >= width || y >= height || coverage <= 0) return;
-    Pixel& q = pixels[static_cast<std::size_t>(y) * width + x];
-    blank = blank && p == 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+    Pixel& q = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    blank_ = blank_ && p == 0;
     if (coverage >= 255) {
         q = p;
         return;

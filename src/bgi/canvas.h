@@ -49,24 +49,36 @@ struct Rect {
 
 Rect unite(Rect a, Rect b);
 
-struct Canvas {
-    int width = 0;
-    int height = 0;
-    std::vector<Pixel, ZeroedAllocator<Pixel>> pixels;  // row after row, width pixels each
+// The pixels are the canvas' own: only its drawing calls write them, so that `blank` can never be left
+// wrong by a write around them. A backend reads them through pixels(), a const view.
+class Canvas {
+public:
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Row after row, width() pixels each.
+    const std::vector<Pixel, ZeroedAllocator<Pixel>>& pixels() const { return pixels_; }
+    // The first pixel of row y.
+    const Pixel* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    Pixel at(int x, int y) const { return row(y)[x]; }
     // Every pixel is 0 (black), as a canvas is made, until something else is drawn. A backend may then
     // paint black without reading the pixels; one that reads them reads zeros and shows the same.
-    bool blank = true;
+    bool blank() const { return blank_; }
 
     // Fresh pixels, all `fill`; black writes nothing.
     void resize(int w, int h, Pixel fill);
-    Rect bounds() const { return {0, 0, width, height}; }
+    Rect bounds() const { return {0, 0, width_, height_}; }
     Rect clip(Rect r) const;
     // Both return the part of the canvas they changed.
     Rect fill(Rect r, Pixel p);
     Rect outline(int left, int top, int right, int bottom, Pixel p);
     // Lays colour p over pixel (x, y) with coverage 0..255; outside the canvas, nothing.
     void blend(int x, int y, Pixel p, int coverage);
-    Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Pixel, ZeroedAllocator<Pixel>> pixels_;
+    bool blank_ = true;
 };
 
 }  // namespace bgi

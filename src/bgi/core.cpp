@@ -20,6 +20,8 @@ struct State {
     int colour = WHITE;
     int charsize = 1;
     std::vector<std::string>* log = nullptr;
+    std::vector<std::string> texts;  // the current screen's
+    int screen = 0;
 };
 
 State& state() {
@@ -29,6 +31,12 @@ State& state() {
 
 // The background colour stays black: nothing here changes it.
 constexpr Pixel background = 0x000000;
+
+void new_screen() {
+    State& s = state();
+    s.texts.clear();
+    ++s.screen;
+}
 
 // BGI's font sizes grow in steps of half the 21-pixel cell of size 2.
 int pixel_height(int charsize) { return charsize * 21 / 2; }
@@ -63,6 +71,10 @@ Pixel palette(int colour) {
 
 const Canvas& canvas() { return state().canvas; }
 
+const std::vector<std::string>& screen_texts() { return state().texts; }
+
+int screen_number() { return state().screen; }
+
 void window_closed() {
     std::fflush(stdout);
     std::_Exit(0);
@@ -92,6 +104,7 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     // written before a fork faults again, copy-on-write, at its next write.
     s.canvas.resize(width, height, background);
     s.window_open = true;
+    new_screen();
     show(s.canvas.bounds());
     return 0;
 }
@@ -106,8 +119,9 @@ int graphresult() {
 void cleardevice() {
     State& s = state();
     log_call("clear");
+    new_screen();
     // A window that was just opened, or cleared and not drawn on since, is already as it would be.
-    if (s.canvas.blank) return;
+    if (s.canvas.blank()) return;
     show(s.canvas.fill(s.canvas.bounds(), background));
 }
 
@@ -119,6 +133,7 @@ void outtextxy(int x, int y, const char* textstring) {
     State& s = state();
     const char* t = textstring ? textstring : "";
     log_call("text", x, y, s.colour, t);
+    s.texts.emplace_back(t);
     show(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
 }
 
@@ -142,5 +157,6 @@ void closegraph(int) {
     if (s.window_open) platform::close_window();
     s.window_open = false;
     s.canvas = Canvas{};
+    s.texts.clear();
     clear_keys();
 }

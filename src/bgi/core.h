@@ -22,6 +22,12 @@ bool key_waiting();
 unsigned char pop_key();  // the oldest byte; only when key_waiting()
 void clear_keys();
 
+// The screen's words: every text that outtextxy wrote since the screen began, in drawing order. A
+// screen begins when the window opens and at each cleardevice; screen_number() then grows by one. A
+// backend may show them (a page's live region, for screen readers) or ignore them.
+const std::vector<std::string>& screen_texts();
+int screen_number();
+
 // The player closed the window: standard output is flushed and the program ends with status 0,
 // wherever it is. Nothing else is torn down: the system takes the window back with the process.
 [[noreturn]] void window_closed();

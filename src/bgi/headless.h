@@ -27,6 +27,8 @@ int waits();
 void on_wait(void (*observer)());
 
 bool write_png(const std::string& path);
+// The screen's words (core.h's screen_texts), one a line.
+bool write_texts(const std::string& path);
 
 // Appends a script in the language of the standalone program: bytes as typed; "\xNN" is a byte
 // in hex, "\\" a backslash, "\c" a close of the window. On a malformed escape it appends nothing,

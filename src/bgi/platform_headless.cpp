@@ -7,8 +7,10 @@
 // The canvas is exactly what a player sees in a real window, so a PNG written here is the real picture.
 //
 // Run as the standalone program (pisica-headless), it reads its script from the environment:
-//   PISICA_KEYS    the keys, in the language of parse_script ("1" "13" "\x00\x48" "\c")
+//   PISICA_KEYS    the keys, in the language of press_script ("1" "13" "\x00\x48" "\c")
 //   PISICA_PNG     where to save the canvas when the program ends, waits past the script, or is closed
+//   PISICA_TEXT    where to save, at the same moments, the screen's words: each text drawn on the
+//                  current screen, in drawing order, one a line (Latin-1 bytes, as the game wrote them)
 //   PISICA_FAIL_START=1   the window cannot be opened, as without a display
 // Waiting past the end of the script saves the picture and ends the program with status 3.
 #include <cctype>
@@ -51,6 +53,8 @@ const char* png_path() {
 
 void save_picture() {
     if (const char* p = png_path()) write_png(p);
+    const char* t = std::getenv("PISICA_TEXT");
+    if (t && *t) write_texts(t);
 }
 
 // The standalone program takes its script from the environment, once, at its first window.
@@ -116,16 +120,25 @@ bool press_script(std::string_view text, std::string& error) {
     return true;
 }
 
+bool write_texts(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (const std::string& t : screen_texts()) ok = ok && std::fprintf(f, "%s\n", t.c_str()) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
 bool write_png(const std::string& path) {
     const Canvas& c = canvas();
-    if (c.width == 0 || c.height == 0) return false;
-    std::string rgb(static_cast<std::size_t>(c.width) * c.height * 3, '\0');
-    for (std::size_t i = 0; i < c.pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<char>((c.pixels[i] >> 16) & 0xff);
-        rgb[3 * i + 1] = static_cast<char>((c.pixels[i] >> 8) & 0xff);
-        rgb[3 * i + 2] = static_cast<char>(c.pixels[i] & 0xff);
+    if (c.width() == 0 || c.height() == 0) return false;
+    const auto& pixels = c.pixels();
+    std::string rgb(pixels.size() * 3, '\0');
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgb[3 * i] = static_cast<char>((pixels[i] >> 16) & 0xff);
+        rgb[3 * i + 1] = static_cast<char>((pixels[i] >> 8) & 0xff);
+        rgb[3 * i + 2] = static_cast<char>(pixels[i] & 0xff);
     }
-    return stbi_write_png(path.c_str(), c.width, c.height, 3, rgb.data(), c.width * 3) != 0;
+    return stbi_write_png(path.c_str(), c.width(), c.height(), 3, rgb.data(), c.width() * 3) != 0;
 }
 
 }  // namespace bgi::headless
