@@ -1,5 +1,5 @@
 // graphics.h — pisica's own small BGI layer: the classic BGI graphics calls a game needs,
-// drawn into a canvas of our own and shown by one platform backend (SDL2, Win32 GDI, headless).
+// drawn into a canvas of our own and shown by one platform backend (SDL2, Win32 GDI, a web page, headless).
 //
 // Implemented here:
 //   [x] initgraph      starts the layer (opens no window of its own)
@@ -13,7 +13,9 @@
 //   [x] getch          next byte of the key queue, waiting while it is empty
 //   [x] closegraph     closes the window
 // Not here: lines, fills, arcs, images, viewports, palettes, mouse, double buffering, vertical text.
-// Every drawing call is on screen when it returns. Closing the window ends the program with status 0.
+// Every drawing call is on screen when it returns. On the desktop, closing the window ends the program
+// with status 0, also in the middle of a wait; a page has no window to close, and its game ends when
+// main returns.
 #ifndef PISICA_BGI_GRAPHICS_H
 #define PISICA_BGI_GRAPHICS_H
 

@@ -4,9 +4,10 @@
 //   1. opens a window whose drawing area is the canvas' size, with its title, at (left, top);
 //   2. shows the canvas: the changed rectangle after each drawing call, all of it on a repaint;
 //   3. turns the platform's key events into bytes of the key queue (push_key) and waits without spinning;
-//   4. ends the program with status 0 (window_closed) when the player closes the window, also mid-wait;
+//   4. where the player can close the window, ends the program with status 0 (window_closed) when they
+//      do, also mid-wait;
 //   5. reports a window it could not open by returning false from open_window.
-// A new port copies platform_headless.cpp, the smallest backend, and fills in these four calls.
+// A new port starts from platform_template.cpp, which holds these four calls, each with its contract.
 #ifndef PISICA_BGI_PLATFORM_H
 #define PISICA_BGI_PLATFORM_H
 

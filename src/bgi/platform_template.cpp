@@ -1,0 +1,42 @@
+// platform_template.cpp — what a new backend fills in: copy this file to platform_<name>.cpp.
+//
+// Platform:     <the system and its window or screen>
+// Limitations:  <what the port does not do: keys it cannot give, a window it cannot place...>
+// Dependencies: <the libraries it links, and where they come from>
+//
+// The core draws every pixel into its canvas and keeps the key queue (core.h, keycodes.h); a backend
+// only shows the canvas and feeds the queue. This file is compiled with the others, and linked into
+// no program.
+#include "core.h"
+#include "platform.h"
+
+namespace bgi::platform {
+
+// Opens the one window: a drawing area of width x height pixels, with `title`, its top-left corner at
+// (left, top) where the system lets the program place it. Returns false when no window can be shown
+// (no display): the game then says so and ends. The core calls present() with the whole canvas as soon
+// as this returns true.
+bool open_window(int width, int height, const char* title, int left, int top) {
+    (void)width, (void)height, (void)title, (void)left, (void)top;
+    return false;
+}
+
+// Shows the rectangle `changed` of the canvas (already inside it), at once: each drawing call is on
+// screen when it returns. Read the pixels through canvas.row(y); while canvas.blank(), every pixel is
+// black and may be painted so without reading them. Repaint from canvas() whenever the system asks.
+void present(const Canvas& canvas, Rect changed) { (void)canvas, (void)changed; }
+
+// Waits, without spinning, until at least one key has been queued (push_key): a character as its
+// Latin-1 byte; a key without one as 0 and its key::Code; any other key queues nothing. Keys that come
+// while nobody waits are queued too, in order. When the player closes the window, call window_closed(),
+// which never returns.
+void wait_for_key() {
+    while (!key_waiting()) {
+        // Sleep in the system's event wait, then turn each key event into push_key calls.
+    }
+}
+
+// Takes the window off the screen; the core opens another with open_window if the game asks for one.
+void close_window() {}
+
+}  // namespace bgi::platform
