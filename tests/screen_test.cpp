@@ -96,4 +96,23 @@ TEST_F(Screen, Cleardevice_ErasesWhatWasDrawnSinceTheWindowOpenedOrTheLastClear)
         }
 }
 
+// The screen's words: each text drawn since the screen began, in order; a clear begins a new screen,
+// even on a window that is already black.
+TEST_F(Screen, ScreenTextsHoldTheCurrentScreenInDrawingOrder) {
+    const int first = bgi::screen_number();
+    EXPECT_TRUE(bgi::screen_texts().empty());
+    Fereastra(50, 50, 1000, 350, " Prima runda ", WHITE, RED);
+    bgi::headless::press("2");
+    citeste(100, 175, WHITE, "Linia =");
+    EXPECT_EQ(bgi::screen_texts(), (std::vector<std::string>{" Prima runda ", "Linia =", "2;"}));
+    EXPECT_EQ(bgi::screen_number(), first);
+    for (int clears = 1; clears <= 2; clears++) {
+        cleardevice();
+        EXPECT_TRUE(bgi::screen_texts().empty()) << clears;
+        EXPECT_EQ(bgi::screen_number(), first + clears);
+    }
+    scrie_text(450, 400, "Bravo", WHITE);
+    EXPECT_EQ(bgi::screen_texts(), std::vector<std::string>{"Bravo"});
+}
+
 }  // namespace
