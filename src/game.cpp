@@ -8,6 +8,7 @@
 #include "screen.h"
 
 int x;
+const char* const titlu_fereastra = " R A D U GAME ";
 
 namespace {
 

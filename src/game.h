@@ -4,6 +4,9 @@
 
 extern int x;  // the answer to the intro question
 
+// The game window's title; every program and test that opens the game's window takes it from here.
+extern const char* const titlu_fereastra;
+
 void joc();
 
 #endif

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     int gdriver = VGA, gmode = VGAHI;
     initgraph(&gdriver, &gmode, "");
-    initwindow(1200, 650, " R A D U GAME ", 0, 0, false, true);
+    initwindow(1200, 650, titlu_fereastra, 0, 0, false, true);
     // A start that failed is a failure: a launcher or a script must be able to tell the game never ran.
     bool pornit = graphresult() == grOk;
     if (!pornit) {
