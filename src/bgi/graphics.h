@@ -16,8 +16,14 @@
 // Every drawing call is on screen when it returns. On the desktop, closing the window ends the program
 // with status 0, also in the middle of a wait; a page has no window to close, and its game ends when
 // main returns.
+//
+// Beyond the BGI calls, what each platform does its own way (arguments.h):
+//   [x] bgi::arguments   the command line's arguments, as UTF-8
+//   [x] bgi::open_file   opens a file stream on the file such an argument names
 #ifndef PISICA_BGI_GRAPHICS_H
 #define PISICA_BGI_GRAPHICS_H
+
+#include "arguments.h"
 
 enum colors {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,

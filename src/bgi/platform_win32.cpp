@@ -12,6 +12,11 @@
 // process at once with status 0, and closegraph leaves the window to the process' end as well: neither
 // destroys it, since under Wine destroying a window waits two seconds for a window manager that may not
 // be there. The window takes the program's icon (resource 1) when the program carries one.
+//
+// The program's arguments (arguments.h) come from the wide command line, split as the C runtime splits
+// it, and go to the game as UTF-8: main's own argv is in the ANSI code page, which loses letters. A file
+// they name is opened by its wide name (the wchar_t overload that mingw-w64's libstdc++ and MSVC give
+// file streams; std::filesystem::path would do the same at some 40 KB more).
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -23,6 +28,7 @@
 #include <cstdio>
 #include <string>
 
+#include "arguments.h"
 #include "core.h"
 #include "keycodes.h"
 #include "platform.h"
@@ -194,3 +200,77 @@ void wait_for_key() {
 void close_window() { window = nullptr; }
 
 }  // namespace bgi::platform
+
+namespace bgi {
+namespace {
+
+bool blank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// The command line's arguments after the program's name, split as the C runtime splits them: blanks
+// part them, except between double quotes; 2n backslashes before a quote are n backslashes and the quote
+// opens or closes, 2n + 1 are n backslashes and a quote; a doubled quote inside quotes is one quote.
+std::vector<std::wstring> split(const wchar_t* p) {
+    // The program's name: up to the next quote when it starts with one, else up to a blank.
+    if (*p == L'"') {
+        ++p;
+        while (*p && *p != L'"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && !blank(*p)) ++p;
+    }
+    std::vector<std::wstring> words;
+    for (;;) {
+        while (blank(*p)) ++p;
+        if (!*p) return words;
+        std::wstring word;
+        bool quoted = false;
+        while (*p && (quoted || !blank(*p))) {
+            if (*p == L'\\') {
+                std::size_t n = 0;
+                while (p[n] == L'\\') ++n;
+                word.append(p[n] == L'"' ? n / 2 : n, L'\\');
+                p += n;
+                if (*p == L'"' && n % 2) word += *p++;
+            } else if (*p == L'"') {
+                if (quoted && p[1] == L'"') {
+                    word += L'"';
+                    p += 2;
+                } else {
+                    quoted = !quoted;
+                    ++p;
+                }
+            } else {
+                word += *p++;
+            }
+        }
+        words.push_back(word);
+    }
+}
+
+std::string utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), size, nullptr, nullptr);
+    return s;
+}
+
+std::wstring wide(const std::string& s) {
+    if (s.empty()) return {};
+    int size = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), size);
+    return w;
+}
+
+}  // namespace
+
+void open_file(std::ifstream& file, const std::string& name) { file.open(wide(name).c_str()); }
+
+std::vector<std::string> arguments(int, char**) {
+    std::vector<std::string> result;
+    for (const std::wstring& word : split(GetCommandLineW())) result.push_back(utf8(word));
+    return result;
+}
+
+}  // namespace bgi
