@@ -3,6 +3,7 @@
 #define PISICA_BOARD_H
 
 #include <fstream>
+#include <string>
 
 // Cell values on the working board: 0 a right place, 2 a place picked this round, anything else wrong.
 extern std::ifstream fin;
@@ -10,11 +11,18 @@ extern int a[100][100];
 extern int copie[100][100];
 extern int punctaj;
 
-// The name of the data file, in the current directory.
+// The name of the data file, in the current directory, when the player names no other.
 extern const char* const nume_fisier;
+// The data file as the messages name it: nume_fisier, or the path the player gave.
+extern std::string cale_fisier;
+
+// Opens `fin` on the file at `cale` (UTF-8) instead of matrice.in. False when it cannot be opened or
+// read (a folder, say); `fin` is then left failed.
+bool deschide_fisier(const std::string& cale);
 
 // Reads the next round's nine numbers into rows and columns 1..3 of `a`, and copies them to `copie`.
-// `runda` is the round's number, for the message when the file lets it down.
-void incarca_tabla(int runda);
+// `runda` is the round's number, for the message when the file lets it down. Returns how many of the
+// nine came from the file; the others kept what they held.
+int incarca_tabla(int runda);
 
 #endif

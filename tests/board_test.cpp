@@ -102,3 +102,55 @@ TEST_F(Board, ATwoInTheFileLooksPickedAndNeverScores) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text editor's UTF-8 byte-order mark: skipped at the very start of the file, and nowhere else.
+TEST_F(Board, AByteOrderMarkAtTheStartPlaysAsTheFileWithoutIt) {
+    std::ifstream f(PISICA_SAMPLE_DATA);
+    const std::string sample(std::istreambuf_iterator<char>(f), {});
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string whole_game = "1" "12212332p" "11121323p" "22233233p" "11233312p" "12313312p" "q";
+    struct Played {
+        std::vector<std::string> log;
+        int score;
+        std::string err;
+    };
+    auto played = [&](const std::string& file, const std::string& keys) {
+        TearDown();
+        SetUp();
+        data(file);
+        testing::internal::CaptureStderr();
+        play(keys);
+        return Played{log, punctaj, testing::internal::GetCapturedStderr()};
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string keys;
+    } cases[] = {
+        {"the sample, a whole game", sample, whole_game},
+        {"Windows line ends", "1 0 1\r\n0 1 0\r\n1 0 1\r\n", "1" "12212332p"},
+        {"a short file, its message", "1 0 1 0 1", "1" "12212332p"},
+        {"a word that is no number, its message", "1 0 1 x", "1" "12212332p"},
+        {"nothing after the mark", "", "1" "12212332p"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Played without = played(c.file, c.keys), with = played(bom + c.file, c.keys);
+        EXPECT_EQ(with.log, without.log);
+        EXPECT_EQ(with.score, without.score);
+        EXPECT_EQ(with.err, without.err);
+    }
+    EXPECT_EQ(played(bom + sample, whole_game).score, 180);
+
+    // Anywhere else, the mark's bytes are a word that is not a number, as they always were.
+    Played late = played("1 0 1 " + bom + "0 1 0 1 0 1", "1" "12212332p");
+    EXPECT_EQ(late.err, "pisica: matrice.in: runda 1 a citit 3 din cele 9 numere; \"???0\" nu este un numar intreg "
+                        "pe 32 de biti\n");
+    Played twice = played(bom + bom + sample, "1");
+    EXPECT_EQ(twice.err, "pisica: matrice.in: runda 1 a citit 0 din cele 9 numere; \"???1\" nu este un numar intreg "
+                         "pe 32 de biti\n");
+}
+
+}  // namespace

@@ -225,7 +225,7 @@ TEST(Program, FailedStartSaysSoAndEndsWithStatusOneEveryOtherEndWithZero) {
         {"script ran out", with_keys("1"), {"", 3}},
         {"version, without a display", std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " --version",
          {"pisica 1.0.0\n", 0}},
-        {"an unknown argument still plays", with_keys("1") + " --bogus x", {"", 3}},
+        {"an unknown option still plays", with_keys("1") + " --bogus", {"", 3}},
         {"version after an unknown argument", std::string(PISICA_HEADLESS) + " -x --version", {"pisica 1.0.0\n", 0}},
     };
     for (const auto& c : cases) {
@@ -239,8 +239,65 @@ TEST(Program, HelpTellsTheGameItsDataFileItsExitStatusAndItsManual) {
     Outcome r = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " --help");
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"Usage: pisica [--help | --version]", "matrice.in in the current directory",
-                             "Exit status: 0", "1 when its window cannot be opened", "man 6 pisica"})
+                             "Exit status: 0", "1 when its window cannot be opened", "man 6 pisica",
+                             "pisica [FILE]", "pisica --check [FILE]", "2 when FILE cannot be opened"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+// pisica FILE: the boards of FILE, wherever the game starts; a FILE that cannot be opened, refused with
+// status 2 before any window.
+TEST(Program, AFileNamedOnTheCommandLineIsPlayedWhereverTheGameStarts) {
+    char tmpl[] = "/tmp/pisica-file-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string folder = dir + "/Tablele mele", file = folder + "/tabl\xC4\x83 nou\xC4\x83.in";
+    std::system(("mkdir '" + folder + "' && cp " + PISICA_SAMPLE_DATA + " '" + file + "'").c_str());
+    // Boards of its own where the game starts, with no right place: none of them may be played.
+    std::ofstream no_right_place(dir + "/matrice.in");
+    for (int n = 0; n < 45; n++) no_right_place << "7 ";
+    no_right_place.close();
+    auto final_picture = [&](const std::string& where, const std::string& args, const std::string& png) {
+        return run("cd '" + where + "' && PISICA_KEYS='1" "12212332p" "11121323p" "22233233p" "11233312p" "12313312p"
+                   "' PISICA_PNG='" + png + "' " + PISICA_HEADLESS + " " + args + " 2>&1");
+    };
+    // The whole game up to the final score, from the sample by its path and from the sample as matrice.in.
+    Outcome by_path = final_picture(dir, "'" + file + "'", dir + "/by-path.png");
+    Outcome here = final_picture(PISICA_DATA_DIR, "", dir + "/here.png");
+    EXPECT_EQ(by_path.status, 3);
+    EXPECT_EQ(here.status, 3);
+    EXPECT_EQ(by_path.out, here.out);
+    EXPECT_EQ(file_text((dir + "/by-path.png").c_str()), file_text((dir + "/here.png").c_str()));
+    EXPECT_FALSE(file_text((dir + "/here.png").c_str()).empty());
+
+    // The file's faults are told by its path.
+    std::ofstream(folder + "/short.in") << "1 0 1";
+    Outcome short_file = run("cd '" + dir + "' && PISICA_KEYS='1' " + PISICA_HEADLESS + " '" + folder +
+                             "/short.in' 2>&1 >/dev/null");
+    EXPECT_EQ(short_file.out, "pisica: " + folder + "/short.in s-a terminat; runda 1 a citit 3 din cele 9 numere\n"
+                              "pisica-headless: the game waits for a key and the script has none left\n");
+
+    // Refused before any window: without a display, the game would say "Tentativa nereusita ..." and end
+    // with status 1.
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string err;
+    } refused[] = {
+        {"missing", "'" + folder + "/nu este.in'", "pisica: " + folder + "/nu este.in nu poate fi deschis\n"},
+        {"a folder", "'" + folder + "'", "pisica: " + folder + " nu poate fi deschis\n"},
+        {"an unknown option, then a missing file", "--bogus x", "pisica: x nu poate fi deschis\n"},
+        {"two files", "'" + file + "' '" + file + "'", "pisica: un singur fisier cu table, nu 2 (pisica --help)\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        Outcome out = run("cd '" + dir + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + PISICA_WINDOW + " " + c.args +
+                          " 2>/dev/null");
+        Outcome err = run("cd '" + dir + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + PISICA_WINDOW + " " + c.args +
+                          " 2>&1 >/dev/null");
+        EXPECT_EQ(out.out, "");
+        EXPECT_EQ(out.status, 2);
+        EXPECT_EQ(err.out, c.err);
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "check.h"
+
+#include <cstdio>
+#include <istream>
+
+#include "board.h"
+#include "indicii.h"
+
+namespace {
+
+// A board as the round's panels would show it: '$' a right place, '*' one shown as already picked,
+// '-' a wrong one.
+void scrie_tabla(const int tabla[100][100]) {
+    for (int i = 1; i <= 3; i++) {
+        std::printf("   ");
+        for (int j = 1; j <= 3; j++) std::printf(" %c", tabla[i][j] == 0 ? '$' : tabla[i][j] == 2 ? '*' : '-');
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+int verifica_tablele() {
+    std::printf("Tablele din %s, asa cum le joaca jocul ($ loc corect, - loc gresit, * loc deja ales):\n",
+                cale_fisier.c_str());
+    int citite = 0;
+    bool respecta[5];
+    for (int runda = 1; runda <= 5; runda++) {
+        std::fflush(stdout);  // the loader's message, if any, after what stands above it
+        int din_fisier = incarca_tabla(runda);
+        citite += din_fisier;
+        respecta[runda - 1] = respecta_sugestia(runda, locuri_corecte(copie));
+
+        std::printf("\nRunda %d: %s\n", runda, ce_cere_sugestia(runda));
+        scrie_tabla(copie);
+        std::printf("  %d din 9 numere din fisier", din_fisier);
+        // No player here: the places a player would have picked in the round before are not in it.
+        if (din_fisier < 9 && runda == 1)
+            std::printf("; celelalte %d raman 0, locuri corecte", 9 - din_fisier);
+        else if (din_fisier < 9)
+            std::printf("; celelalte %d raman ca in runda %d (in joc, cu locurile alese acolo de jucator, ca deja "
+                        "alese)",
+                        9 - din_fisier, runda - 1);
+        std::printf("\n  %s\n", respecta[runda - 1] ? "respecta sugestia" : "NU respecta sugestia");
+    }
+    if (citite < 45) return 1;
+
+    if (fin >> std::ws, !fin.eof())
+        std::printf("\nDupa cele 45 de numere fisierul mai are ceva, pe care jocul nu il citeste.\n");
+    std::fflush(stdout);
+    int status = 0;
+    for (int runda = 1; runda <= 5; runda++)
+        if (!respecta[runda - 1]) {
+            std::fprintf(stderr, "pisica: %s: runda %d nu respecta sugestia: %s\n", cale_fisier.c_str(), runda,
+                         ce_cere_sugestia(runda));
+            status = 2;
+        }
+    if (status == 0) std::printf("\nToate cele 5 table respecta sugestiile.\n");
+    return status;
+}

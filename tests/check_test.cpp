@@ -1,0 +1,250 @@
+// pisica --check: a table of data files, and what the check says of each, without a window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sample's five boards as pictures, row by row: '$' a right place (0), '-' a wrong one (1), '*' one
+// shown as already picked (2).
+const std::vector<std::string> sample = {"-$-$-$-$-", "$$$--$--$", "----$$-$$", "$----$--$", "-$----$-$"};
+
+// The data file of these five pictures, in the sample's layout: three lines a board, a blank line between.
+std::string file_of(const std::vector<std::string>& boards) {
+    std::string s;
+    for (std::size_t r = 0; r < boards.size(); r++) {
+        if (r) s += "\n";
+        for (int k = 0; k < 9; k++)
+            s += std::string(1, boards[r][k] == '$' ? '0' : boards[r][k] == '*' ? '2' : '1') + (k % 3 == 2 ? "\n" : " ");
+    }
+    return s;
+}
+
+// The sample with round `runda`'s board drawn as `picture`.
+std::string with(int runda, const std::string& picture) {
+    std::vector<std::string> boards = sample;
+    boards[runda - 1] = picture;
+    return file_of(boards);
+}
+
+std::string crlf(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+const std::string bom = "\xEF\xBB\xBF";
+
+// In file_of's layout a board takes 19 bytes: the first 41 hold rounds 1 and 2 and round 3's first two
+// numbers; round 3's fourth number is at byte 44.
+const std::size_t short_file = 41, round_3_fourth = 44;
+
+struct Checked {
+    int status;
+    std::string out, err;
+};
+
+struct Check : ::testing::Test {
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/pisica-check-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static std::string slurp(const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
+    // `pisica --check ARGS` in the temporary directory, with no display to open a window on.
+    Checked check(const std::string& args) {
+        std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + PISICA_WINDOW +
+                              " --check " + args + " 2>'" + (dir / "err").string() + "'";
+        Checked c{-1, "", ""};
+        FILE* p = popen(command.c_str(), "r");
+        char buf[256];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) c.out.append(buf, n);
+        int st = pclose(p);
+        c.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        c.err = slurp(dir / "err");
+        return c;
+    }
+
+    // Writes `content` to a file of that name in the temporary directory.
+    std::string file(const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary) << content;
+        return "'" + (dir / name).string() + "'";
+    }
+};
+
+TEST_F(Check, TheSampleFollowsEveryHintAndIsShownAsTheGamePlaysIt) {
+    Checked c = check(file("tablele mele.in", file_of(sample)));
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.err, "");
+    EXPECT_EQ(c.out, "Tablele din " + (dir / "tablele mele.in").string() +
+                         ", asa cum le joaca jocul ($ loc corect, - loc gresit, * loc deja ales):\n"
+                         "\n"
+                         "Runda 1: locurile corecte sunt exact cele cu linia+coloana impara\n"
+                         "    - $ -\n    $ - $\n    - $ -\n"
+                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "\n"
+                         "Runda 2: locurile corecte deseneaza cifra 7: linia de sus cu coloana din dreapta, sau cu "
+                         "(2,2) si (3,1)\n"
+                         "    $ $ $\n    - - $\n    - - $\n"
+                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "\n"
+                         "Runda 3: locurile corecte sunt exact cele cu linia*coloana mai mare decat 3\n"
+                         "    - - -\n    - $ $\n    - $ $\n"
+                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "\n"
+                         "Runda 4: exact trei locuri corecte, varfurile unui triunghi obtuzunghic\n"
+                         "    $ - -\n    - - $\n    - - $\n"
+                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "\n"
+                         "Runda 5: exact trei locuri corecte, varfurile unui triunghi isoscel\n"
+                         "    - $ -\n    - - -\n    $ - $\n"
+                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "\n"
+                         "Toate cele 5 table respecta sugestiile.\n");
+    // The sample itself, as the repository holds it.
+    EXPECT_EQ(slurp(PISICA_SAMPLE_DATA), file_of(sample));
+}
+
+TEST_F(Check, EachFileItsVerdict) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int status;
+        std::string err;  // standard error, exactly ("" for none)
+    } cases[] = {
+        {"the sample", file_of(sample), 0, ""},
+        {"the sample, with 2s for wrong places", with(4, "$*---$*-$"), 0, ""},
+        // Each hint broken in turn, by a board close to a right one.
+        {"round 1: one right place more", with(1, "$$-$-$-$-"), 2, "runda 1"},
+        {"round 2: the 7 turned the wrong way", with(2, "$$$$--$--"), 2, "runda 2"},
+        {"round 3: row times column is 3", with(3, "--$-$$-$$"), 2, "runda 3"},
+        {"round 4: a right angle", with(4, "$-$---$--"), 2, "runda 4"},
+        {"round 5: three unequal sides", with(5, "$$------$"), 2, "runda 5"},
+        {"rounds 2 and 4 at once", file_of({sample[0], "$$$$$$$$$", sample[2], "---------", sample[4]}), 2,
+         "runda 2|runda 4"},
+        // The digit 7's two shapes, and no more.
+        {"round 2: the 7 with the diagonal", with(2, "$$$-$-$--"), 0, ""},
+        {"round 2: a 7 and one place more", with(2, "$$$-$$--$"), 2, "runda 2"},
+        // Triangles: obtuse ones, and what is not.
+        {"round 4: obtuse, a corner in the middle", with(4, "$---$--$-"), 0, ""},
+        {"round 4: obtuse, a short side", with(4, "$$---$---"), 0, ""},
+        {"round 4: acute", with(4, "$----$-$-"), 2, "runda 4"},
+        {"round 4: three on the diagonal", with(4, "$---$---$"), 2, "runda 4"},
+        {"round 4: three in a column", with(4, "$--$--$--"), 2, "runda 4"},
+        {"round 4: four places", with(4, "$----$$-$"), 2, "runda 4"},
+        {"round 4: two places", with(4, "$-------$"), 2, "runda 4"},
+        // Isosceles triangles, and what is not.
+        {"round 5: isosceles with a right angle", with(5, "$-$---$--"), 0, ""},
+        {"round 5: isosceles and acute", with(5, "$----$-$-"), 0, ""},
+        {"round 5: isosceles, apex in the middle", with(5, "$-$-$----"), 0, ""},
+        {"round 5: three in a row (two equal steps)", with(5, "$$$------"), 2, "runda 5"},
+        {"round 5: three on the diagonal", with(5, "$---$---$"), 2, "runda 5"},
+        {"round 5: four places", with(5, "$-$---$-$"), 2, "runda 5"},
+        // Files that cannot be read whole.
+        {"short: 20 numbers", file_of(sample).substr(0, short_file), 1,
+         "pisica: @ s-a terminat; runda 3 a citit 2 din cele 9 numere\n"},
+        {"a word that is no number", file_of(sample).replace(round_3_fourth, 1, "x"), 1,
+         "pisica: @: runda 3 a citit 3 din cele 9 numere; \"x\" nu este un numar intreg pe 32 de biti\n"},
+        {"empty", "", 1, "pisica: @ este gol sau nu poate fi citit; runda 1 nu a citit niciun numar\n"},
+        // A byte-order mark: skipped at the very start, and nowhere else.
+        {"a byte-order mark", bom + file_of(sample), 0, ""},
+        {"a byte-order mark, Windows line ends", bom + crlf(file_of(sample)), 0, ""},
+        {"a byte-order mark and a broken hint", bom + with(5, "$$$------"), 2, "runda 5"},
+        {"two byte-order marks", bom + bom + file_of(sample), 1,
+         "pisica: @: runda 1 a citit 0 din cele 9 numere; \"???1\" nu este un numar intreg pe 32 de biti\n"},
+        {"a byte-order mark after a blank", " " + bom + file_of(sample), 1,
+         "pisica: @: runda 1 a citit 0 din cele 9 numere; \"???1\" nu este un numar intreg pe 32 de biti\n"},
+        {"half a byte-order mark", "\xEF\xBB" + file_of(sample), 1,
+         "pisica: @: runda 1 a citit 0 din cele 9 numere; \"??1\" nu este un numar intreg pe 32 de biti\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = (dir / "tabla.in").string();
+        Checked got = check(file("tabla.in", c.content));
+        EXPECT_EQ(got.status, c.status);
+        if (c.status == 2) {
+            // One line a round that does not follow its hint, naming it; the others are not named.
+            for (int r = 1; r <= 5; r++) {
+                std::string named = "runda " + std::to_string(r);
+                std::string line = "pisica: " + path + ": " + named + " nu respecta sugestia: ";
+                EXPECT_EQ(got.err.find(line) != std::string::npos, c.err.find(named) != std::string::npos) << named;
+            }
+            EXPECT_EQ(got.out.find("Toate cele 5 table"), std::string::npos);
+        } else {
+            std::string err = c.err;
+            if (auto at = err.find('@'); at != std::string::npos) err.replace(at, 1, path);
+            EXPECT_EQ(got.err, err);
+        }
+    }
+}
+
+TEST_F(Check, AShortFileShowsWhatTheGameKeepsFromTheRoundBefore) {
+    // 20 numbers: round 3 reads two, and keeps round 2's other seven places as round 2 loaded them.
+    Checked c = check(file("tabla.in", file_of(sample).substr(0, short_file)));
+    EXPECT_EQ(c.status, 1);
+    auto round3 = c.out.find("Runda 3:");
+    ASSERT_NE(round3, std::string::npos);
+    EXPECT_NE(c.out.find("    - - $\n    - - $\n    - - $\n"
+                         "  2 din 9 numere din fisier; celelalte 7 raman ca in runda 2 (in joc, cu locurile alese "
+                         "acolo de jucator, ca deja alese)\n"
+                         "  NU respecta sugestia\n",
+                         round3),
+              std::string::npos)
+        << c.out;
+    auto round4 = c.out.find("Runda 4:");
+    ASSERT_NE(round4, std::string::npos);
+    EXPECT_NE(c.out.find("  0 din 9 numere din fisier; celelalte 9 raman ca in runda 3", round4), std::string::npos);
+    EXPECT_EQ(c.out.find("Toate cele 5"), std::string::npos);
+
+    // A file that ends inside round 1: its places not in the file stay right places, as in the game.
+    c = check(file("tabla.in", "1 1 1 1"));
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.out.find("    - - -\n    - $ $\n    $ $ $\n  4 din 9 numere din fisier; celelalte 5 raman 0, "
+                         "locuri corecte\n"),
+              std::string::npos)
+        << c.out;
+}
+
+TEST_F(Check, WithoutAFileItChecksMatriceInHereAndAMissingOneIsAFailure) {
+    Checked c = check("");
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out, "");
+    EXPECT_EQ(c.err, "pisica: matrice.in nu poate fi deschis\n");
+
+    c = check("'" + (dir / "nu este aici.in").string() + "'");
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out, "");
+    EXPECT_EQ(c.err, "pisica: " + (dir / "nu este aici.in").string() + " nu poate fi deschis\n");
+
+    c = check("'" + dir.string() + "'");  // a folder
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.err, "pisica: " + dir.string() + " nu poate fi deschis\n");
+
+    file("matrice.in", file_of(sample));
+    c = check("");
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out.rfind("Tablele din matrice.in, ", 0), 0u);
+    EXPECT_EQ(c.err, "");
+
+    // What follows the 45th number is never read by the game: said, and no failure.
+    file("matrice.in", file_of(sample) + "7\n");
+    c = check("");
+    EXPECT_EQ(c.status, 0);
+    EXPECT_NE(c.out.find("Dupa cele 45 de numere fisierul mai are ceva, pe care jocul nu il citeste."),
+              std::string::npos);
+}
+
+}  // namespace
