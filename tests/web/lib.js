@@ -113,6 +113,7 @@ async function open(options = {}) {
     executablePath: CHROMIUM,
     headless: true,
     viewport: options.viewport || { width: 1200, height: 720 },
+    hasTouch: options.touch, isMobile: options.touch,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync",
            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1"],
@@ -177,4 +178,16 @@ async function expectCanvas(page, label, bytes, data = SAMPLE) {
   assert.fail(`${label}: the canvas differs from pisica-headless's; see ${stem}-expected.png and -page.png`);
 }
 
-module.exports = { PAGE, SAMPLE, pageUrl, gameKeys, key, reference, open, start, idle, press, expectCanvas };
+// pisica-headless --check on these bytes: its exit status, standard output and standard error.
+function check(data) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-check-"));
+  try {
+    fs.writeFileSync(path.join(dir, "matrice.in"), data);
+    const run = spawnSync(HEADLESS, ["--check", "matrice.in"], { cwd: dir, encoding: "latin1" });
+    return { status: run.status, out: run.stdout, err: run.stderr };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+module.exports = { PAGE, SAMPLE, pageUrl, gameKeys, key, reference, check, open, start, idle, press, expectCanvas };
