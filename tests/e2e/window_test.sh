@@ -4,12 +4,14 @@
 # scenario a run.
 #
 # usage: window_test.sh --wm none|openbox|weston --xwin XWIN --headless PISICA_HEADLESS --data MATRICE_IN
-#                       --artifacts DIR [--name NAME] [--in DIR] [--class CLASS] SCENARIO -- PROGRAM [ARG...]
+#                       --artifacts DIR [--name NAME] [--in DIR] [--class CLASS] [--by-path] SCENARIO -- PROGRAM [ARG...]
 #        window_test.sh --data MATRICE_IN [--name NAME] no_display -- PROGRAM [ARG...]
 #
 # PROGRAM is the game as a player starts it (build/pisica; another port's command line works the same).
 # --in DIR starts it in DIR as it is (an installed game where its menu entry starts it), --class CLASS
 # checks that the window's class is CLASS (the desktop entry's StartupWMClass) and that it carries the icon.
+# --by-path gives the game the data file as its argument, from a folder whose name has a space and letters
+# beyond ASCII, and starts it where there is no matrice.in (pisica FILE).
 # Scenarios, each in a temporary directory of its own with its own copy of the data file (unless --in):
 #   game           a whole game, the picture checked after every key; the last key ends it with status 0
 #   decline        the intro answered with '0': status 0
@@ -39,7 +41,7 @@ usage() {
     exit 2
 }
 
-wm=none xwin= headless= data= artifacts=. name= scenario= game_dir= class= layout=
+wm=none xwin= headless= data= artifacts=. name= scenario= game_dir= class= layout= by_path=
 while [ $# -gt 0 ]; do
     case $1 in
         --wm) wm=$2; shift 2 ;;
@@ -50,6 +52,7 @@ while [ $# -gt 0 ]; do
         --name) name=$2; shift 2 ;;
         --in) game_dir=$2; shift 2 ;;
         --class) class=$2; shift 2 ;;
+        --by-path) by_path=1; shift ;;
         --) shift; break ;;
         -*) usage ;;
         *) [ -z "$scenario" ] || usage; scenario=$1; shift ;;
@@ -98,9 +101,16 @@ check_class_and_icon() {
 start_game() {
     start_session
     mkdir -p "$E2E_WORK/game" "$E2E_WORK/ref"
+    local file=()
+    if [ -n "$by_path" ]; then
+        mkdir -p "$E2E_WORK/Tablele mele"
+        file=("$E2E_WORK/Tablele mele/tablă nouă.in")
+        cp "$data" "${file[0]}"
+        game_dir=${game_dir:-$E2E_WORK/game}
+    fi
     [ -n "$game_dir" ] || { game_dir=$E2E_WORK/game; cp "$data" "$game_dir/matrice.in"; }
     cp "$data" "$E2E_WORK/ref/matrice.in"
-    app_start "$game_dir" "${program[@]}"
+    app_start "$game_dir" "${program[@]}" "${file[@]}"
     # Every reference is made where the data file is, as the game reads it.
     cd "$E2E_WORK/ref" || exit 1
     if [ "$wm" = weston ]; then

@@ -44,7 +44,7 @@ scenario() {
     (
         E2E_WORK=$(mktemp -d "$E2E_WORK/$name.XXXX")
         trap 'stop_pid "$APP_PID"' EXIT
-        start_game "$game" "$exe"
+        start_game "${start_in:-$game}" "$exe" ${start_with:+"$start_with"}
         "$@"
     ) >"$E2E_WORK/$name.log" 2>&1
     if [ $? -eq 0 ]; then
@@ -74,6 +74,35 @@ scenario close_intro close_after intro
 scenario close_coloana close_after coloana 1 1 2 2
 scenario close_pause close_after pause "${game_keys[@]:0:9}"
 scenario close_final close_after final "${game_keys[@]:0:${#game_keys[@]}-1}"
+
+# pisica.exe FILE, as Explorer starts it for a file dropped on it or on its shortcut: the file's Windows
+# path, in a folder whose name has a space and letters beyond the ANSI code page, saved as Notepad saves
+# "UTF-8" (a byte-order mark, Windows line ends), and no matrice.in where the game starts. (Wine reads the
+# Unix command line in the locale's character set: UTF-8, for those letters.)
+export LC_ALL=C.UTF-8
+dropped="$E2E_WORK/Tablele mele/tablă nouă.in"
+mkdir -p "$E2E_WORK/Tablele mele/joc"
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$data"; } >"$dropped"
+dropped_windows=$(winepath -w "$dropped") || e2e_fail "winepath cannot name $dropped"
+start_in="$E2E_WORK/Tablele mele/joc" start_with=$dropped_windows scenario by_path whole_game
+# The same file checked from a command prompt, and a file that is not there refused before any window.
+(cd "$game" && wine "$exe" --check "$dropped_windows" >"$game/check.out" 2>&1 </dev/null)
+status=$?
+if [ $status -eq 0 ] && tr -d '\r' <"$game/check.out" | grep -qx "Toate cele 5 table respecta sugestiile."; then
+    e2e_log "ok   check"
+else
+    failed+=(check)
+    e2e_log "FAIL check: status $status:$(sed 's/^/       /' "$game/check.out")"
+fi
+(cd "$game" && env -u DISPLAY timeout -k 1 20 wine "$exe" 'Z:\nu este aici.in' >"$game/missing.out" 2>"$game/missing.err" </dev/null)
+status=$?
+if [ $status -eq 2 ] && [ ! -s "$game/missing.out" ] &&
+    [ "$(tr -d '\r' <"$game/missing.err")" = 'pisica: Z:\nu este aici.in nu poate fi deschis' ]; then
+    e2e_log "ok   missing_file"
+else
+    failed+=(missing_file)
+    e2e_log "FAIL missing_file: status $status, stdout '$(cat "$game/missing.out")', stderr '$(cat "$game/missing.err")'"
+fi
 
 # The key table (game_keys.sh).
 for k in "${character_keys[@]}"; do scenario "key-$k" close_after "key-$k" 1 "$k"; done

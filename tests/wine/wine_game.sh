@@ -4,7 +4,7 @@
 #
 #   wine_start PREFIX     a 64-bit Wine prefix made afresh in PREFIX, and its wineserver kept up until
 #                         the test ends (a game then starts in about a second)
-#   start_game DIR EXE    starts EXE under Wine in DIR and waits for its window
+#   start_game DIR EXE [ARG...]   starts EXE under Wine in DIR, with ARGs, and waits for its window
 #   check LABEL KEY...    the window shows pisica-headless's canvas for these keys, where it waits
 #   ends_with KEY         a game's last key: status 0 at once, nothing printed
 #   whole_game            the whole game of ../e2e/game_keys.sh, checked at every wait
@@ -37,7 +37,7 @@ wine_start() {
 }
 
 start_game() {
-    app_start "$1" wine "$2"
+    app_start "$1" wine "${@:2}"
     app_window "$title" 1200 650
 }
 
