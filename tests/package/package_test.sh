@@ -15,6 +15,8 @@
 #   5. the entry's Exec, started in its Path under Xvfb: the window's class is the entry's StartupWMClass,
 #      it carries the icon, the intro and round 1's panels equal the headless pictures of the sample
 #      boards, and a close ends it (window_test.sh close_pause --in --class)
+#   6. "Open with" on a file: the entry's Exec with the file's path for %f, in its Path: the file's boards
+#      are played, not the sample beside the game; the entry names no MIME type
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -113,11 +115,23 @@ exec_line=$(key Exec) path=$(key Path) class=$(key StartupWMClass) icon=$(key Ic
 [ -d "$work/root$path" ] && [ -f "$work/root$path/matrice.in" ] || fail "the entry's Path '$path' holds no matrice.in"
 
 step "5. the game as its menu entry starts it: Exec=$exec_line in Path=$path"
-read -r -a program <<<"$exec_line"
+# A launcher drops the field code %f when no file is opened, as from the menu.
+[ "$exec_line" = "pisica %f" ] || fail "Exec is '$exec_line', not 'pisica %f'"
+read -r -a program <<<"${exec_line% %f}"
 export PATH="$work/root/usr/games:$work/root/usr/bin:$PATH"
 [ "$(command -v "${program[0]}")" = "$work/root/usr/games/pisica" ] ||
     fail "Exec '${program[0]}' is not the package's usr/games/pisica"
 bash "$source/tests/e2e/window_test.sh" --wm none --name package.desktop --xwin "$xwin" --headless "$headless" \
     --data "$source/data/matrice.in" --artifacts "$artifacts" --in "$work/root$path" --class "$class" \
     close_pause -- "${program[@]}" || fail "the game started from its entry"
+
+step "6. \"Open with\" on a file: Exec=$exec_line with the file for %f, in Path=$path"
+[ -z "$(key MimeType)" ] || fail "the entry names MIME types: the game would claim every such file"
+# Boards unlike the sample: every place right in rounds 1 and 2, none after.
+mkdir -p "$work/Documente/Tablele clasei"
+own="$work/Documente/Tablele clasei/tablele mele.in"
+{ printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$own"
+bash "$source/tests/e2e/window_test.sh" --wm none --name package.open_with --xwin "$xwin" --headless "$headless" \
+    --data "$own" --artifacts "$artifacts" --in "$work/root$path" close_pause -- "${program[@]}" "$own" ||
+    fail "the game opened with a file"
 echo "passed"
