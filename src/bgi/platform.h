@@ -7,7 +7,9 @@
 //   4. where the player can close the window, ends the program with status 0 (window_closed) when they
 //      do, also mid-wait;
 //   5. reports a window it could not open by returning false from open_window.
-// A new port starts from platform_template.cpp, which holds these four calls, each with its contract.
+// A new port starts from platform_template.cpp, which holds these four calls, each with its contract. It
+// takes arguments.cpp for the command line (arguments.h), unless its main gets the arguments in some other
+// form than the bytes of the names they give, as on Windows.
 #ifndef PISICA_BGI_PLATFORM_H
 #define PISICA_BGI_PLATFORM_H
 
