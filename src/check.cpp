@@ -45,7 +45,8 @@ int verifica_tablele() {
     }
     if (citite < 45) return 1;
 
-    if (fin >> std::ws, !fin.eof())
+    fin >> std::ws;
+    if (!fin.eof())
         std::printf("\nDupa cele 45 de numere fisierul mai are ceva, pe care jocul nu il citeste.\n");
     std::fflush(stdout);
     int status = 0;

@@ -7,6 +7,7 @@
 #     shortcut that starts the game in that folder, and registers its uninstaller;
 #   - the game started through that shortcut, as the Start menu starts it: no console window beside it,
 #     the program's icon on its window, its intro, and its first round on the sample boards beside it;
+#   - a file dropped on the shortcut: the game plays that file's boards;
 #   - the uninstaller, run with /S, leaves no file, no shortcut and no registry key behind.
 #
 # Usage: package_test.sh ZIP SETUP VERSION PISICA_HEADLESS XWIN MATRICE_IN ARTIFACTS
@@ -103,6 +104,32 @@ for ((i = 0; i < 50; i++)); do running "$APP_PID" || break; sleep 0.1; done
 ! running "$APP_PID" || e2e_fail "the game still runs 5 s after its window was closed"
 APP_PID=
 e2e_log "ok   the shortcut: no console, the icon, the intro and the first round on the sample"
+
+# A file of boards dropped on the shortcut: Windows starts the shortcut's target with the file's path. A
+# file in a folder whose name has a space and a letter beyond the ANSI code page, saved as Notepad saves
+# "UTF-8", with every place right in rounds 1 and 2: its boards are played, not the sample's.
+export LC_ALL=C.UTF-8  # Wine reads the Unix command line in the locale's character set
+dropped="$E2E_WORK/Tablele mele/tablă nouă.in"
+mkdir -p "$E2E_WORK/Tablele mele" "$E2E_WORK/refs-dropped"
+{ printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$E2E_WORK/refs-dropped/matrice.in"
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$E2E_WORK/refs-dropped/matrice.in"; } >"$dropped"
+wine start /unix "$shortcut" "$(winepath -w "$dropped")" >"$E2E_WORK/start.log" 2>&1 ||
+    e2e_fail "the shortcut did not start with a file: $(cat "$E2E_WORK/start.log")"
+app_window "$title" 1200 650 --by-title
+APP_PID=$(xdotool getwindowpid "$APP_WID") || e2e_fail "the window names no process"
+for ((i = 0; i < 50; i++)); do
+    [ -z "$(consoles)" ] && break
+    sleep 0.1
+done
+xdotool mousemove --window "$APP_WID" 600 325 click 1 || e2e_fail "xdotool could not click the window"
+refs="$E2E_WORK/refs-dropped"
+check dropped-intro
+app_keys "${game_keys[@]:0:9}"
+check dropped-first-round "${game_keys[@]:0:9}"
+app_close
+for ((i = 0; i < 50; i++)); do running "$APP_PID" || break; sleep 0.1; done
+APP_PID=
+e2e_log "ok   a file dropped on the shortcut: its boards played"
 
 # The uninstaller, silently. It runs from a copy of itself in the temporary folder, so that it can
 # remove itself, and returns at once: its work is done when the folder is gone.
