@@ -1,7 +1,6 @@
 // pisica: guess where the cat is hidden on a 3x3 board, in five rounds.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "board.h"
 #include "check.h"
@@ -18,30 +17,28 @@ const char* ajutor =
     "by row and column (keys 1, 2, 3), and each right place scores 10 points. The game\n"
     "speaks Romanian; a guess outside 1 to 3 ends it.\n"
     "\n"
-    "The rounds' boards are read from FILE, or without it from matrice.in in the current directory:\n"
-    "45 integers, nine a round in row order, 0 a right place. Started from the desktop's menu,\n"
-    "the game runs where its sample boards are installed; \"Open with\" on a file plays that file.\n"
-    "A file saved with a byte-order mark (UTF-8) reads as well.\n"
+    "The rounds' boards are read from FILE, else from matrice.in in the current directory:\n"
+    "45 integers, nine a round in row order, 0 a right place. The desktop's menu starts the\n"
+    "game where its sample boards are installed; \"Open with\" on a file plays that file.\n"
     "\n"
-    "Options:\n"
-    "  --check    read the boards as the game would, without a window, and tell for each\n"
-    "             round its board and whether it follows the round's hint\n"
+    "  --check    tell each round's board, read as the game would, and whether it follows\n"
+    "             the round's hint; no window\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "Any other option is ignored.\n"
     "\n"
     "Exit status: 0 when the game ends, also when its window is closed;\n"
-    "1 when its window cannot be opened (no display);\n"
-    "2 when FILE cannot be opened.\n"
-    "With --check: 0 when the file is read whole and every board follows its hint;\n"
-    "1 when it cannot be read whole; 2 when some board does not follow its hint.\n"
+    "1 when its window cannot be opened (no display); 2 when FILE cannot be opened.\n"
+    "--check: 0 every board follows its hint; 1 the file cannot be read whole; 2 a board\n"
+    "does not follow its hint.\n"
     "\n"
     "The manual: man 6 pisica\n";
 
 int main(int argc, char** argv) {
     bool verificare = false;
     bool optiuni = true;  // until "--"
-    std::vector<std::string> fisiere;
+    int fisiere = 0;
+    std::string fisier;
     for (const std::string& argument : bgi::arguments(argc, argv)) {
         if (optiuni && argument == "--version") {
             std::printf("pisica %s\n", PISICA_VERSION);
@@ -56,18 +53,18 @@ int main(int argc, char** argv) {
         } else if (optiuni && argument == "--") {
             optiuni = false;
         } else if (!optiuni || argument.empty() || argument[0] != '-' || argument == "-") {
-            fisiere.push_back(argument);
+            fisier = argument;
+            fisiere++;
         }
         // Any other option is ignored, as any argument always was.
     }
-    if (fisiere.size() > 1) {
-        std::fprintf(stderr, "pisica: un singur fisier cu table, nu %d (pisica --help)\n",
-                     static_cast<int>(fisiere.size()));
+    if (fisiere > 1) {
+        std::fprintf(stderr, "pisica: un singur fisier cu table, nu %d (pisica --help)\n", fisiere);
         return 2;
     }
     // A file the player named, or the one checked, must be there before anything else happens.
-    bool deschis = fisiere.empty() ? fin.is_open() : deschide_fisier(fisiere[0]);
-    if (!deschis && (verificare || !fisiere.empty())) {
+    bool deschis = fisiere ? deschide_fisier(fisier) : fin.is_open();
+    if (!deschis && (verificare || fisiere)) {
         std::fprintf(stderr, "pisica: %s nu poate fi deschis\n", cale_fisier.c_str());
         return verificare ? 1 : 2;
     }
