@@ -21,6 +21,7 @@ const char* ajutor =
     "45 integers, nine a round in row order, 0 a right place. The desktop's menu starts the\n"
     "game where its sample boards are installed; \"Open with\" on a file plays that file.\n"
     "\n"
+    "Options:\n"
     "  --check    tell each round's board, read as the game would, and whether it follows\n"
     "             the round's hint; no window\n"
     "  --help     print this help and exit\n"
