@@ -20,8 +20,10 @@ std::string file_of(const std::vector<std::string>& boards) {
     std::string s;
     for (std::size_t r = 0; r < boards.size(); r++) {
         if (r) s += "\n";
-        for (int k = 0; k < 9; k++)
-            s += std::string(1, boards[r][k] == '$' ? '0' : boards[r][k] == '*' ? '2' : '1') + (k % 3 == 2 ? "\n" : " ");
+        for (int k = 0; k < 9; k++) {
+            char c = boards[r][k];
+            s += std::string(1, c == '$' ? '0' : c == '*' ? '2' : '1') + (k % 3 == 2 ? "\n" : " ");
+        }
     }
     return s;
 }

@@ -56,7 +56,8 @@ async function openEditor(page, how = "click") {
 }
 
 // The place's button, by its name's start ("Runda 2, linia 3, coloana 1").
-const place = (page, r, i, j) => page.getByRole("button", { name: new RegExp(`^Runda ${r}, linia ${i}, coloana ${j}: `) });
+const place = (page, r, i, j) =>
+  page.getByRole("button", { name: new RegExp(`^Runda ${r}, linia ${i}, coloana ${j}: `) });
 
 test("the editor starts from the boards being played, and judges them as pisica --check does", async () => {
   // Files whose boards and verdicts the page must show as --check shows them: the sample, broken
@@ -233,7 +234,8 @@ test("the copied link opens the same game; edits stay while the boards played do
 
     // A file chosen under the game replaces the edits: the editor starts from the boards played.
     await page.getByRole("button", { name: "Inchide" }).click();
-    await page.setInputFiles("#fisier", { name: "matrice.in", mimeType: "text/plain", buffer: Buffer.from("0 ".repeat(45)) });
+    const allRight = Buffer.from("0 ".repeat(45));
+    await page.setInputFiles("#fisier", { name: "matrice.in", mimeType: "text/plain", buffer: allRight });
     await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);
     await openEditor(page);
     assert.deepEqual((await shown(page)).map((r) => r.board), Array(5).fill("$$$$$$$$$"));
