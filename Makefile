@@ -54,6 +54,8 @@ play: deps
 	cmake --build --preset default -j $(JOBS) --target pisica
 	cd data && ../build/pisica
 
+# Every build first, so that no test lacks what it plays; PISICA_NO_SKIP then makes a test that would
+# skip itself for want of something fail instead.
 test: deps-test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
@@ -64,11 +66,11 @@ test: deps-test
 	$(MAKE) web-test-deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	PISICA_NO_SKIP=1 ctest --preset asan -j $(JOBS)
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	ctest --preset fuzz
-	ctest --preset default -j $(JOBS)
+	PISICA_NO_SKIP=1 ctest --preset fuzz
+	PISICA_NO_SKIP=1 ctest --preset default -j $(JOBS)
 
 pictures: build
 	bash scripts/pictures.sh build/pisica-headless
@@ -80,7 +82,7 @@ deps-bench:
 
 bench: deps-bench
 	cmake --preset default
-	cmake --build --preset default -j $(JOBS) --target pisica pisica-headless bare_window key_echo startup_probe
+	cmake --build --preset default -j $(JOBS) --target pisica pisica-headless bare_window key_echo startup_probe xwin
 	bash bench/run.sh build
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS) --target pisica bare_page

@@ -4,7 +4,7 @@
 # of weston nested in the same X server.
 #   bench/run.sh BUILD_DIR           the full run: RUNS runs (default 7) of 5 s each per program
 #   bench/run.sh --smoke BUILD_DIR   every benchmark once and briefly: that they build and run
-# Needs Xvfb, valgrind and weston (scripts/deps.sh bench). Starts its own X server and stops it at the end.
+# Needs what scripts/deps.sh bench installs. Starts its own X server and weston, and stops them at the end.
 set -euo pipefail
 
 smoke=0
@@ -14,31 +14,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-7} idle=5 keys=1000
 if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
 
-for tool in Xvfb valgrind weston; do
-  command -v $tool >/dev/null || { echo "run.sh: $tool is missing (bash scripts/deps.sh bench)" >&2; exit 2; }
+# The X server and weston are the window tests' own (tests/kit): they stop when this script ends.
+source "$here/../tests/kit/kit.sh"
+E2E_DEPS=bench
+e2e_need Xvfb valgrind weston
+for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe tests/kit/xwin; do
+  [ -x "$build/$f" ] || e2e_skip "$build/$f is not built: make bench builds it"
 done
-for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe; do
-  [ -x "$build/$f" ] || { echo "run.sh: $build/$f is not built" >&2; exit 2; }
-done
+e2e_begin bench "" "$build/tests/kit/xwin"
+work=$E2E_WORK
 
-work=$(mktemp -d)
-xvfb="" weston=""
-stop() { if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi; }
-cleanup() {
-  stop "$weston"
-  stop "$xvfb"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# Our own X server on a free display. Its root is white, so that the pixels each program is waited for
-# (black, or the intro's text on black) are on screen only once the program has drawn them.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "run.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# Our own X server on a free display, its root white: the pixels each program is waited for (black, or
+# the intro's text on black) are on screen only once the program has drawn them.
+E2E_SCREEN=1280x720x24
+x_start none >&2
 
 # The game reads its boards from the current directory.
 cp "$here/../data/matrice.in" "$work/"
@@ -82,18 +71,11 @@ instructions=$(env -i PISICA_KEYS="$game_keys" valgrind --tool=callgrind --callg
 # streaming texture, and the bare window takes that path too. Weston's screen is a little shorter than
 # the window, so that it puts every new window's drawing area at its top-left corner, which is the X
 # screen's: the same rectangle is watched. Its background is white, and it has no panel.
-mkdir -m 0700 "$work/runtime"
-printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\nbackground-color=0xffffffff\nanimation=none\nstartup-animation=none\n' \
-  >"$work/weston.ini"
-XDG_RUNTIME_DIR="$work/runtime" weston --backend=x11-backend.so --use-pixman --width=1200 --height=640 \
-  --socket=wayland-bench --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
-weston=$!
-for _ in $(seq 200); do [ -S "$work/runtime/wayland-bench" ] && break; sleep 0.05; done
-[ -S "$work/runtime/wayland-bench" ] || { cat "$work/weston.log" >&2; echo "run.sh: weston did not start" >&2; exit 1; }
-startups wl_ $((idle < 2 ? idle : 2)) XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-bench \
-  SDL_VIDEODRIVER=wayland
-stop "$weston"
-weston=""
+WL_WIDTH=1200 WL_HEIGHT=640
+wl_start >&2
+startups wl_ $((idle < 2 ? idle : 2))
+stop_pid "$WM_PID"
+WM_PID=
 
 median() { cut -d' ' -f"$1" "$2" | sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf (b > 0 ? "%.2f" : "-"), a / b}'; }

@@ -4,44 +4,29 @@
 # scenario a run.
 #
 # usage: window_test.sh --wm none|openbox|weston --xwin XWIN --headless PISICA_HEADLESS --data MATRICE_IN
-#                       --artifacts DIR [--name NAME] [--in DIR] [--class CLASS] [--by-path] SCENARIO -- PROGRAM [ARG...]
+#                       --artifacts DIR [--name NAME] [--in DIR] [--class CLASS] SCENARIO -- PROGRAM [ARG...]
 #        window_test.sh --data MATRICE_IN [--name NAME] no_display -- PROGRAM [ARG...]
 #
 # PROGRAM is the game as a player starts it (build/pisica; another port's command line works the same).
 # --in DIR starts it in DIR as it is (an installed game where its menu entry starts it), --class CLASS
 # checks that the window's class is CLASS (the desktop entry's StartupWMClass) and that it carries the icon.
-# --by-path gives the game the data file as its argument, from a folder whose name has a space and letters
-# beyond ASCII, and starts it where there is no matrice.in (pisica FILE).
-# Scenarios, each in a temporary directory of its own with its own copy of the data file (unless --in):
-#   game           a whole game, the picture checked after every key; the last key ends it with status 0
-#   decline        the intro answered with '0': status 0
-#   out_of_range   a guess of line 4, then column 'x': the game reads both keys, then ends with status 0
-#   close_intro    the window closed at the intro                    }  WM_DELETE_WINDOW, as a window manager
-#   close_coloana  ... at a "Coloana =" prompt                        }  sends it (under weston, a click on
-#   close_pause    ... at a round's pause, under the solution panels  }  the title bar's close button):
-#   close_final    ... at the final message                           }  status 0 within 0.5 s
+# SCENARIO is one of tests/scenarios.json, played by the kit (../kit/play.sh), each game of it in a
+# temporary directory of its own with its own copy of the data file (unless --in); or one of these two,
+# where no window may open:
 #   no_display     no display at all: standard output is exactly "Tentativa nereusita ...", status 1, within 5 s
-#   keys           the key table (game_keys.sh), one game a key, each echoed where the game shows the line it
-#                  read, then closed there (under weston, with a French layout)
 #   no_renderer    (--wm weston) a Wayland session where no OpenGL can be had, so that nothing could show
 #                  the window: the same failed start
 # --wm weston: the game is a Wayland client of weston, nested in the X server; weston places its window.
-# The reference for each picture is pisica-headless's canvas (PISICA_KEYS, PISICA_PNG) for the keys so far.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/x11.sh"
-source "$here/wayland.sh"
-
-title=" R A D U GAME "
-width=1200 height=650
-source "$here/game_keys.sh"
+source "$here/../kit/kit.sh"
 
 usage() {
-    sed -n '5,7p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '6,8p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
-wm=none xwin= headless= data= artifacts=. name= scenario= game_dir= class= layout= by_path=
+wm=none xwin= headless= data= artifacts=. name= scenario= game_dir=
 while [ $# -gt 0 ]; do
     case $1 in
         --wm) wm=$2; shift 2 ;;
@@ -51,116 +36,22 @@ while [ $# -gt 0 ]; do
         --artifacts) artifacts=$2; shift 2 ;;
         --name) name=$2; shift 2 ;;
         --in) game_dir=$2; shift 2 ;;
-        --class) class=$2; shift 2 ;;
-        --by-path) by_path=1; shift ;;
+        --class) E2E_CLASS=$2; shift 2 ;;
         --) shift; break ;;
         -*) usage ;;
         *) [ -z "$scenario" ] || usage; scenario=$1; shift ;;
     esac
 done
-program=("$@")
-[ -n "$scenario" ] && [ ${#program[@]} -gt 0 ] && [ -r "$data" ] || usage
+E2E_PROGRAM=("$@")
+[ -n "$scenario" ] && [ ${#E2E_PROGRAM[@]} -gt 0 ] && [ -r "$data" ] || usage
 name=${name:-$scenario.$wm}
 
-# The headless canvas once the game has had KEYS and waits for the next: $E2E_WORK/ref/LABEL.png.
-reference() {
-    local label=$1 status
-    shift
-    PISICA_KEYS=$(keys_script "$@") PISICA_PNG="$E2E_WORK/ref/$label.png" timeout 20 "$headless" \
-        >/dev/null 2>"$E2E_WORK/ref/$label.err"
-    status=$?
-    # 3: it waits for a key past the script, as the window does now.
-    [ $status -eq 3 ] || e2e_fail "pisica-headless for '$label' ended with status $status, not 3 (waiting):" \
-        "$(cat "$E2E_WORK/ref/$label.err")"
-    REF="$E2E_WORK/ref/$label.png"
-}
-
-# The window shows the reference for KEYS.
-check() {
-    local label=$1
-    shift
-    reference "$label" "$@"
-    app_expect "$label" "$REF"
-}
-
-# The window's class (both its parts) and its icon: 64 x 64, the cat's face orange between its eyes.
-check_class_and_icon() {
-    local got icon
-    e2e_need xprop
-    got=$(xprop -id "$APP_WID" -notype WM_CLASS) || e2e_fail "xprop could not read the window's class"
-    [ "$got" = "WM_CLASS = \"$class\", \"$class\"" ] || e2e_fail "the window's class is '$got', not '$class'"
-    read -r -a icon <<<"$(xprop -id "$APP_WID" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/.*= //; s/,//g')"
-    [ "${icon[0]:-}x${icon[1]:-}" = 64x64 ] || e2e_fail "the window's icon is '${icon[*]:0:2}', not 64 x 64"
-    # ARGB, so a swap of red and blue shows here.
-    [ "${icon[2 + 25 * 64 + 32]}" = $((0xffffa733)) ] ||
-        e2e_fail "the icon's pixel (32, 25) is $(printf '%08x' "${icon[2 + 25 * 64 + 32]}"), not ffffa733"
-    e2e_log "window class '$class', icon 64 x 64"
-}
-
-# Starts the game in a directory of its own (or in --in's) and checks its window and where it stands.
-start_game() {
-    start_session
-    mkdir -p "$E2E_WORK/game" "$E2E_WORK/ref"
-    local file=()
-    if [ -n "$by_path" ]; then
-        mkdir -p "$E2E_WORK/Tablele mele"
-        file=("$E2E_WORK/Tablele mele/tablă nouă.in")
-        cp "$data" "${file[0]}"
-        game_dir=${game_dir:-$E2E_WORK/game}
-    fi
-    [ -n "$game_dir" ] || { game_dir=$E2E_WORK/game; cp "$data" "$game_dir/matrice.in"; }
-    cp "$data" "$E2E_WORK/ref/matrice.in"
-    app_start "$game_dir" "${program[@]}" "${file[@]}"
-    # Every reference is made where the data file is, as the game reads it.
-    cd "$E2E_WORK/ref" || exit 1
-    if [ "$wm" = weston ]; then
-        # Weston shows no title to X, and places the window itself: it is where the intro is.
-        reference intro
-        wl_window "$REF"
-        return
-    fi
-    app_window "$title" "$width" "$height"
-    [ -z "$class" ] || check_class_and_icon
-    # At the screen's top-left corner: the drawing area itself, or the window manager's frame around it.
-    if [ "$wm" = none ]; then
-        [ "$APP_AREA_X,$APP_AREA_Y" = 0,0 ] || e2e_fail "the drawing area is at ($APP_AREA_X, $APP_AREA_Y), not (0, 0)"
-    else
-        [ "$APP_FRAME_X,$APP_FRAME_Y" = 0,0 ] || e2e_fail "the window is at ($APP_FRAME_X, $APP_FRAME_Y), not (0, 0)"
-    fi
-    check intro
-}
-
-# The X server, with the keyboard layout $layout when one is set, and the window manager or the
-# compositor the game's window lives in; once for all the games of a scenario.
+# The X server, and the window manager or the compositor the game's window lives in.
 start_session() {
-    [ -z "$XVFB_PID" ] || return 0
     case $wm in
-        weston) x_start none ;;
+        weston) x_start none; wl_start ;;
         *) x_start "$wm" ;;
     esac
-    if [ -n "$layout" ]; then
-        e2e_need setxkbmap
-        setxkbmap -layout "$layout" || e2e_fail "setxkbmap could not set the '$layout' layout"
-    fi
-    [ "$wm" != weston ] || wl_start
-}
-
-close_window() {
-    case $wm in
-        weston) wl_close ;;
-        *) app_close ;;
-    esac
-}
-
-# Types KEYS at once, checks the picture they lead to, then closes the window there.
-close_after() {
-    local label=$1
-    shift
-    [ $# -eq 0 ] || app_keys "$@"
-    check "$label" "$@"
-    app_crosscheck "$label" "$REF"
-    close_window
-    app_exit 0 0.5 "$APP_CLOSED_AT"
 }
 
 # The game under `env ARG...` cannot start: it says so and ends with status 1, within 5 s.
@@ -170,7 +61,7 @@ failed_start() {
     mkdir -p "$E2E_WORK/game"
     cp "$data" "$E2E_WORK/game/matrice.in"
     since=$EPOCHREALTIME
-    (cd "$E2E_WORK/game" && env "$@" timeout -k 1 5 "${program[@]}" >"$E2E_WORK/out" 2>"$E2E_WORK/app.err" </dev/null)
+    (cd "$E2E_WORK/game" && env "$@" timeout -k 1 5 "${E2E_PROGRAM[@]}" >"$E2E_WORK/out" 2>"$E2E_WORK/app.err" </dev/null)
     status=$?
     took=$((($(usec "$EPOCHREALTIME") - $(usec "$since")) / 1000))
     [ $status -ne 124 ] && [ $status -ne 137 ] || e2e_fail "still running after 5 s: it hangs with $what"
@@ -183,55 +74,6 @@ failed_start() {
 
 e2e_begin "$name" "$artifacts" "$xwin"
 case $scenario in
-    no_display) ;;
-    *) [ -x "$headless" ] || e2e_fail "no pisica-headless at '$headless'" ;;
-esac
-
-case $scenario in
-    game)
-        start_game
-        for ((i = 1; i <= ${#game_keys[@]}; i++)); do
-            keys=("${game_keys[@]:0:i}")
-            last=${keys[i - 1]}
-            if ((i == ${#game_keys[@]})); then
-                app_crosscheck final "$REF"
-                app_keys "$last"
-                app_exit 0 2
-            else
-                app_keys "$last"
-                check "$(printf 'key%02d-%s' "$i" "$last")" "${keys[@]}"
-            fi
-        done
-        ;;
-    decline)
-        start_game
-        app_crosscheck intro "$REF"
-        app_keys 0
-        app_exit 0 2
-        ;;
-    out_of_range)
-        start_game
-        app_keys 1 2 2
-        check first-guess 1 2 2
-        app_keys 4
-        check linia-4 1 2 2 4
-        app_crosscheck linia-4 "$REF"
-        app_keys x
-        app_exit 0 2
-        ;;
-    close_intro) start_game; close_after intro ;;
-    close_coloana) start_game; close_after coloana 1 1 2 2 ;;
-    close_pause) start_game; close_after pause "${game_keys[@]:0:9}" ;;
-    close_final) start_game; close_after final "${game_keys[@]:0:${#game_keys[@]}-1}" ;;
-    keys)
-        # Weston's X11 backend makes its keymap from the X server's layout names, not from its keys: the
-        # keys that x_start gives é and € do not reach it. A layout with é on a key of its own does.
-        [ "$wm" != weston ] || layout=fr
-        for k in "${character_keys[@]}"; do start_game; close_after "key-$k" 1 "$k"; done
-        for k in "${code_keys[@]}"; do start_game; close_after "key-$k" "$k"; done
-        start_game
-        close_after keys-without-a-byte 1 "${no_byte_keys[@]}" a
-        ;;
     # No X, no Wayland (an empty runtime directory), no video driver chosen.
     no_display) failed_start "no display" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_WORK/game" ;;
     # No EGL vendor library: neither OpenGL nor OpenGL ES, and Wayland has no window surface in memory.
@@ -240,6 +82,11 @@ case $scenario in
         start_session
         failed_start "no OpenGL under Wayland" __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent
         ;;
-    *) usage ;;
+    *)
+        scenario_load "$scenario"
+        play_setup "$headless" "$data" "$game_dir"
+        start_session
+        play "$scenario"
+        ;;
 esac
 e2e_log "passed: $name"

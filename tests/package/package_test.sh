@@ -13,12 +13,14 @@
 #   4. dpkg-deb -x into a root: desktop-file-validate passes the entry, appstreamcli validate --no-net the
 #      metainfo, and the entry's icon is installed
 #   5. the entry's Exec, started in its Path under Xvfb: the window's class is the entry's StartupWMClass,
-#      it carries the icon, the intro and round 1's panels equal the headless pictures of the sample
-#      boards, and a close ends it (window_test.sh close_pause --in --class)
+#      it carries the icon, and it plays the scenarios of tests/scenarios.json that name the runner
+#      "package" on the installed sample boards (window_test.sh SCENARIO --in --class)
 #   6. "Open with" on a file: the entry's Exec with the file's path for %f, in its Path: the file's boards
-#      are played, not the sample beside the game; the entry names no MIME type
+#      are played, not the sample beside the game (the scenarios that name the runner "package.open_with");
+#      the entry names no MIME type
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../kit/skip.sh"
 
 build= source= xwin= headless= artifacts=
 while [ $# -gt 0 ]; do
@@ -61,11 +63,7 @@ fail() {
 }
 step() { echo "--- $*"; }
 
-need=()
-for c in rsvg-convert cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli; do
-    command -v "$c" >/dev/null 2>&1 || need+=("$c")
-done
-[ ${#need[@]} -eq 0 ] || fail "missing ${need[*]}: run 'bash scripts/deps.sh package package-checks' (or 'make test')"
+E2E_DEPS="package package-checks" e2e_need rsvg-convert cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pisica-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -121,9 +119,21 @@ read -r -a program <<<"${exec_line% %f}"
 export PATH="$work/root/usr/games:$work/root/usr/bin:$PATH"
 [ "$(command -v "${program[0]}")" = "$work/root/usr/games/pisica" ] ||
     fail "Exec '${program[0]}' is not the package's usr/games/pisica"
-bash "$source/tests/e2e/window_test.sh" --wm none --name package.desktop --xwin "$xwin" --headless "$headless" \
-    --data "$source/data/matrice.in" --artifacts "$artifacts" --in "$work/root$path" --class "$class" \
-    close_pause -- "${program[@]}" || fail "the game started from its entry"
+# entry RUNNER DATA [ARG...]: the game as the entry starts it, with ARGs, in its Path, plays the scenarios
+# that name RUNNER, against the headless pictures of the boards in DATA.
+entry() {
+    local runner=$1 data=$2 scenario status
+    shift 2
+    for scenario in $(python3 "$source/tests/kit/scenarios.py" on "$runner"); do
+        bash "$source/tests/e2e/window_test.sh" --wm none --name "$runner.$scenario" --xwin "$xwin" \
+            --headless "$headless" --data "$data" --artifacts "$artifacts" --in "$work/root$path" \
+            --class "$class" "$scenario" -- "${program[@]}" "$@"
+        status=$?
+        [ $status -ne 77 ] || exit 77
+        [ $status -eq 0 ] || fail "the game started from its entry ($runner): $scenario"
+    done
+}
+entry package "$source/data/matrice.in"
 
 step "6. \"Open with\" on a file: Exec=$exec_line with the file for %f, in Path=$path"
 [ -z "$(key MimeType)" ] || fail "the entry names MIME types: the game would claim every such file"
@@ -131,7 +141,5 @@ step "6. \"Open with\" on a file: Exec=$exec_line with the file for %f, in Path=
 mkdir -p "$work/Documente/Tablele clasei"
 own="$work/Documente/Tablele clasei/tablele mele.in"
 { printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$own"
-bash "$source/tests/e2e/window_test.sh" --wm none --name package.open_with --xwin "$xwin" --headless "$headless" \
-    --data "$own" --artifacts "$artifacts" --in "$work/root$path" close_pause -- "${program[@]}" "$own" ||
-    fail "the game opened with a file"
+entry package.open_with "$own" "$own"
 echo "passed"

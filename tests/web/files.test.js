@@ -4,10 +4,10 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const { test } = require("node:test");
-const { PAGE, SAMPLE, pageUrl, reference, open, start, press, expectCanvas } = require("./lib");
+const { PAGE, SAMPLE, pageUrl, gameKeys, reference, open, start, press, expectCanvas } = require("./lib");
 
 // Round 1's four guesses, and the pause after them: the solution panels show the boards.
-const round = ["1", "1", "2", "2", "1", "2", "3", "3", "3"];
+const round = gameKeys().slice(0, 9);
 const roundBytes = round.join("");
 const message = (page) => page.locator("#mesaj").textContent();
 

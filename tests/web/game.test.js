@@ -6,7 +6,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, pageUrl, gameKeys, key, open, start, press, expectCanvas } = require("./lib");
+const { PAGE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, open, start, press, expectCanvas } = require("./lib");
 
 const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
@@ -16,12 +16,12 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
   try {
     const { page } = b;
     await start(page);
-    assert.equal(await page.evaluate(() => document.querySelector("title").textContent), " R A D U GAME ");
+    assert.equal(await page.evaluate(() => document.querySelector("title").textContent), WINDOW.title);
     assert.equal(await page.locator("canvas").count(), 1);
     assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
     // Shown 1:1 when the viewport has room.
     const box = await page.locator("canvas").boundingBox();
-    assert.deepEqual([box.width, box.height], [1200, 650]);
+    assert.deepEqual([box.width, box.height], [WINDOW.width, WINDOW.height]);
 
     await expectCanvas(page, "intro", "");
     for (let i = 1; i < keys.length; i++) {
@@ -58,7 +58,7 @@ test("declining at the intro and a guess out of range end the game too", async (
   try {
     const { page } = b;
     const button = page.getByRole("button", { name: "Joaca din nou", exact: true });
-    for (const [label, names] of [["decline", ["0"]], ["out-of-range", ["1", "2", "2", "4", "x"]]]) {
+    for (const [label, names] of [["decline", scenarioKeys("decline")], ["out-of-range", scenarioKeys("out_of_range")]]) {
       await start(page);
       await press(page, names.slice(0, -1));
       await page.keyboard.press(key(names[names.length - 1]).press);
@@ -129,7 +129,7 @@ test("in a smaller viewport the canvas fits whole, its aspect kept, with no scro
       const label = `${viewport.width}x${viewport.height}`;
       assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
                 box.y + box.height <= viewport.height + 0.5, `${label}: the canvas fits`);
-      assert.ok(Math.abs(box.width / box.height - 1200 / 650) < 0.01, `${label}: its aspect is kept`);
+      assert.ok(Math.abs(box.width / box.height - WINDOW.width / WINDOW.height) < 0.01, `${label}: its aspect is kept`);
       assert.ok(Math.max(box.width / viewport.width, box.height / viewport.height) > 0.99, `${label}: it fills one side`);
       const scroll = await b.page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
       assert.deepEqual(scroll, [viewport.width, viewport.height], `${label}: nothing to scroll`);

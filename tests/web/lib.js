@@ -24,26 +24,33 @@ const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
 const pageUrl = "file://" + PAGE;
 if (!fs.existsSync(PAGE)) throw new Error(`no ${PAGE}: build it with 'make web'`);
 
-// The whole game that the window tests play (../e2e/game_keys.sh), as key names.
-function gameKeys() {
-  const text = fs.readFileSync(path.join(__dirname, "../e2e/game_keys.sh"), "utf8");
-  const list = /game_keys=\(([^)]*)\)/.exec(text)[1];
-  return list.split(/\s+/).filter(Boolean);
+// What the window tests play too (../scenarios.json; ../README.md tells its format).
+const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
+const WINDOW = SCENARIOS.window;
+
+// A sequence's keys, whole ("game") or sliced as in Python ("game[:9]"), or a list of keys as it is.
+function keysOf(keys) {
+  if (Array.isArray(keys)) return keys;
+  const m = /^(\w+)(?:\[(-?\d*):(-?\d*)\])?$/.exec(keys);
+  if (!m || !SCENARIOS.sequences[m[1]]) throw new Error("no such sequence: " + keys);
+  const whole = SCENARIOS.sequences[m[1]].keys;
+  if (m[2] === undefined) return [...whole];
+  const bound = (b, none) => (b === "" ? none : Number(b) < 0 ? whole.length + Number(b) : Number(b));
+  return whole.slice(bound(m[2], 0), bound(m[3], whole.length));
 }
 
-// A key: how the page is given it (a key name for a real key press, or a keydown's fields for a
-// synthetic one) and the bytes the game must read for it.
-const NAMED = {
-  Return: { press: "Enter", bytes: "\r" },
-  Escape: { press: "Escape", bytes: "\x1b" },
-  BackSpace: { press: "Backspace", bytes: "\b" },
-  Tab: { press: "Tab", bytes: "\t" },
-  space: { press: "Space", bytes: " " },
-};
+// The whole game that the window tests play, as key names.
+const gameKeys = () => keysOf("game");
+
+// Every key a scenario types, in order.
+const scenarioKeys = (name) => SCENARIOS.scenarios[name].steps.flatMap((step) => keysOf(step.keys || []));
+
+// A key: how the page is given it (a key name for a real key press) and the bytes the game must read for it.
 function key(name) {
-  if (NAMED[name]) return NAMED[name];
-  if (name.length === 1) return { press: name, bytes: name };
-  throw new Error("no such key in the game's list: " + name);
+  const named = SCENARIOS.keys.named[name];
+  if (named && named.page) return { press: named.page, bytes: String.fromCharCode(...named.bytes) };
+  if (!named && name.length === 1) return { press: name, bytes: name };
+  throw new Error("no such key on the page: " + name);
 }
 
 // pisica-headless's escapes for a byte string.
@@ -169,7 +176,7 @@ async function expectCanvas(page, label, bytes, data = SAMPLE) {
     const hash = new Uint8Array(await crypto.subtle.digest("SHA-256", d.data));
     return { w: c.width, h: c.height, hash: [...hash].map((b) => b.toString(16).padStart(2, "0")).join("") };
   });
-  assert.deepEqual([got.w, got.h], [1200, 650], label + ": the canvas' backing store");
+  assert.deepEqual([got.w, got.h], [WINDOW.width, WINDOW.height], label + ": the canvas' backing store");
   if (got.hash === want) return ref;
   const stem = path.join(ARTIFACTS, "web-" + label.replace(/[^A-Za-z0-9_-]/g, "_"));
   fs.writeFileSync(stem + "-expected.png", ref.png);
@@ -190,4 +197,5 @@ function check(data) {
   }
 }
 
-module.exports = { PAGE, SAMPLE, pageUrl, gameKeys, key, reference, check, open, start, idle, press, expectCanvas };
+module.exports = { PAGE, SAMPLE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, check, open, start, idle,
+                   press, expectCanvas };

@@ -6,9 +6,11 @@
 # Usage: exe_check.sh PISICA_EXE VERSION LICENSE
 set -uo pipefail
 exe=$1 version=$2 license=$3
+here=$(dirname "$0")
+source "$here/../kit/skip.sh"
 objdump=x86_64-w64-mingw32-objdump
-command -v $objdump >/dev/null || { echo "FAIL: no $objdump: run 'bash scripts/deps.sh windows'"; exit 1; }
-[ -f "$exe" ] || { echo "FAIL: no $exe: build it with 'make windows'"; exit 1; }
+[ -f "$exe" ] || e2e_skip "no $exe: make windows builds it"
+E2E_DEPS=windows e2e_need $objdump wrestool icotool
 headers=$($objdump -p "$exe") || { echo "FAIL: $objdump cannot read $exe"; exit 1; }
 
 status=0
@@ -37,9 +39,6 @@ else
 fi
 
 # The resources, read with icoutils' wrestool and icotool.
-for tool in wrestool icotool; do
-    command -v $tool >/dev/null || { echo "FAIL: no $tool: run 'bash scripts/deps.sh windows'"; exit 1; }
-done
 ico=$(mktemp --suffix=.ico)
 trap 'rm -f "$ico"' EXIT
 wrestool -x --type=14 "$exe" -o "$ico" 2>/dev/null
@@ -52,7 +51,6 @@ else
     status=1
 fi
 # The committed pisica.ico is the one the icon's renders make now: the same drawing as on Linux.
-here=$(dirname "$0")
 bash "$here/../../packaging/windows/make-icon.sh" "$ico" 2>/dev/null
 if cmp -s "$ico" "$here/../../packaging/windows/pisica.ico"; then
     echo "pisica.ico: made from the icon's renders"

@@ -11,22 +11,19 @@
 #   - the uninstaller, run with /S, leaves no file, no shortcut and no registry key behind.
 #
 # Usage: package_test.sh ZIP SETUP VERSION PISICA_HEADLESS XWIN MATRICE_IN ARTIFACTS
-# Needs: wine (64-bit), unzip, python3, and what ../e2e/x11.sh needs.
+# Needs: wine (64-bit), unzip, python3, and what the kit (../kit/kit.sh) needs.
 set -uo pipefail
 
-zip=$(realpath "$1") setup=$(realpath "$2") version=$3 headless=$(realpath "$4") data=$(realpath "$6")
+zip=$(realpath -m "$1") setup=$(realpath -m "$2") version=$3 headless=$(realpath "$4") data=$(realpath "$6")
 here=$(dirname "$0")
-source "$here/../e2e/x11.sh"
-source "$here/wine_game.sh"
+source "$here/../kit/kit.sh"
 
 e2e_begin wine.package "$7" "$(realpath "$5")"
-e2e_need unzip python3
-[ -f "$zip" ] && [ -f "$setup" ] || e2e_fail "no $zip or $setup: make them with 'make package-windows'"
+[ -f "$zip" ] && [ -f "$setup" ] || e2e_skip "no $zip or $setup: make package-windows makes them"
+E2E_DEPS=windows e2e_need unzip python3
+play_setup "$headless" "$data" "$E2E_WORK/zip/pisica"
 x_start none
 wine_start "$E2E_WORK/prefix"
-refs="$E2E_WORK/refs"
-mkdir -p "$refs"
-cp "$data" "$refs/matrice.in"
 
 files=(CITESTE.txt LICENSE THIRD-PARTY-NOTICES.txt matrice.in pisica.exe)
 
@@ -46,9 +43,9 @@ same_files "$E2E_WORK/zip/pisica" "${files[@]}"
 tr -d '\r' <"$E2E_WORK/zip/pisica/matrice.in" | cmp -s - "$data" || e2e_fail "the zip's matrice.in is not the sample"
 grep -q "SIL OPEN FONT LICENSE" "$E2E_WORK/zip/pisica/THIRD-PARTY-NOTICES.txt" ||
     e2e_fail "the zip's third-party notices do not hold the face's licence"
-start_game "$E2E_WORK/zip/pisica" pisica.exe
-whole_game
-e2e_log "ok   the zip: a whole game played in its folder"
+E2E_PROGRAM=(wine pisica.exe)
+for scenario in $(scenarios on wine.zip); do play "$scenario"; done
+e2e_log "ok   the zip: $(scenarios on wine.zip | paste -sd' ') played in its folder"
 
 # The installer, silently.
 wine "$setup" /S >"$E2E_WORK/setup.log" 2>&1 || { cat "$E2E_WORK/setup.log"; e2e_fail "the installer failed"; }
@@ -76,7 +73,7 @@ e2e_log "ok   installed: the files, the shortcut, the uninstall key"
 # gives the console program a console of its own, which the game lets go. The launcher returns at once;
 # the game's process is the one whose window it is.
 wine start /unix "$shortcut" >"$E2E_WORK/start.log" 2>&1 || e2e_fail "the shortcut did not start: $(cat "$E2E_WORK/start.log")"
-app_window "$title" 1200 650 --by-title
+app_window "$E2E_TITLE" "$E2E_WIDTH" "$E2E_HEIGHT" --by-title
 APP_PID=$(xdotool getwindowpid "$APP_WID") || e2e_fail "the window names no process"
 # Wine's console (conhost.exe) makes its windows a moment before or after the game's, and takes them
 # away when the game lets it go; then Wine leaves the keyboard to no window, so the player's click gives
@@ -108,21 +105,20 @@ e2e_log "ok   the shortcut: no console, the icon, the intro and the first round 
 # A file of boards dropped on the shortcut: Windows starts the shortcut's target with the file's path. A
 # file in a folder whose name has a space and a letter beyond the ANSI code page, saved as Notepad saves
 # "UTF-8", with every place right in rounds 1 and 2: its boards are played, not the sample's.
-export LC_ALL=C.UTF-8  # Wine reads the Unix command line in the locale's character set
 dropped="$E2E_WORK/Tablele mele/tablă nouă.in"
-mkdir -p "$E2E_WORK/Tablele mele" "$E2E_WORK/refs-dropped"
-{ printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$E2E_WORK/refs-dropped/matrice.in"
-{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$E2E_WORK/refs-dropped/matrice.in"; } >"$dropped"
+E2E_REFS="$E2E_WORK/refs-dropped"
+mkdir -p "$E2E_WORK/Tablele mele" "$E2E_REFS"
+{ printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$E2E_REFS/matrice.in"
+data_copy notepad "$E2E_REFS/matrice.in" "$dropped"
 wine start /unix "$shortcut" "$(winepath -w "$dropped")" >"$E2E_WORK/start.log" 2>&1 ||
     e2e_fail "the shortcut did not start with a file: $(cat "$E2E_WORK/start.log")"
-app_window "$title" 1200 650 --by-title
+app_window "$E2E_TITLE" "$E2E_WIDTH" "$E2E_HEIGHT" --by-title
 APP_PID=$(xdotool getwindowpid "$APP_WID") || e2e_fail "the window names no process"
 for ((i = 0; i < 50; i++)); do
     [ -z "$(consoles)" ] && break
     sleep 0.1
 done
 xdotool mousemove --window "$APP_WID" 600 325 click 1 || e2e_fail "xdotool could not click the window"
-refs="$E2E_WORK/refs-dropped"
 check dropped-intro
 app_keys "${game_keys[@]:0:9}"
 check dropped-first-round "${game_keys[@]:0:9}"

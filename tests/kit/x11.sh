@@ -1,9 +1,12 @@
-# x11.sh — the pieces of a real-window test under X, for any program: sourced by a test driver (bash).
+# x11.sh — a real window under X, for any program: the X server, the window manager, and the program's
+# window found, focused, typed into, captured and closed. Part of the kit (kit.sh sources it).
 #
-#   e2e_begin NAME ARTIFACTS XWIN   starts a test: a work directory of its own, and a trap that stops
-#                                   everything started below and removes the directory, however the test ends
+#   e2e_begin NAME [ARTIFACTS] [XWIN]
+#                                   starts a test: a work directory of its own (E2E_WORK), and a trap that
+#                                   stops everything started below and removes the directory, however
+#                                   the test ends. A difference's pictures go to ARTIFACTS
 #   x_start none|openbox            an Xvfb of its own on a free display (DISPLAY is exported), and the
-#                                   window manager if one is named, ready to manage windows
+#                                   window manager if one is named, ready to manage windows (E2E_WM)
 #   app_start DIR CMD [ARG...]      runs the program in DIR (APP_PID); its output goes to files. Once it
 #                                   has ended, another may be started the same way
 #   app_window TITLE WIDTH HEIGHT [--by-title]
@@ -21,15 +24,17 @@
 #   app_exit STATUS WITHIN [SINCE]  the program ends with STATUS within WITHIN seconds (counted from
 #                                   SINCE, an $EPOCHREALTIME, when given)
 #   e2e_fail MESSAGE                fails the test
+#   e2e_log MESSAGE                 a line of the test's log, with the seconds since it began
+#   running PID, stop_pid PID       whether a process still runs; ends one that this test started
 #
 # Settings (environment): E2E_SETTLE, seconds a picture may take to appear after a key (default 5);
 # E2E_SCREEN, the X screen (default 1280x1024x24; the capture needs 8 bits a channel).
-# Needs: Xvfb (xvfb), xdotool, xmodmap (x11-xserver-utils), import and compare (imagemagick), openbox;
-# the xwin helper beside this file.
+# Needs: Xvfb (xvfb), xdotool, xmodmap (x11-xserver-utils), openbox; identify, import and compare
+# (imagemagick) for the pictures (play.sh's play_setup asks for them); the xwin helper (xwin.c).
 
 E2E_SETTLE=${E2E_SETTLE:-5}
 E2E_SCREEN=${E2E_SCREEN:-1280x1024x24}
-APP_PID= APP_WID= APP_FD= WM_PID= XVFB_PID=
+APP_PID= APP_WID= APP_FD= WM_PID= XVFB_PID= E2E_WM=
 
 # Each line with the seconds since the test began.
 e2e_log() {
@@ -46,18 +51,13 @@ e2e_fail() {
     exit 1
 }
 
-# Tools the tests run; a missing one fails the test with what to install.
-e2e_need() {
-    local missing=() c
-    for c in "$@"; do command -v "$c" >/dev/null 2>&1 || missing+=("$c"); done
-    [ ${#missing[@]} -eq 0 ] || e2e_fail "missing ${missing[*]}: run 'bash scripts/deps.sh e2e' (or 'make test')"
-}
-
 e2e_begin() {
-    E2E_NAME=$1 E2E_ARTIFACTS=$2 XWIN=$3 E2E_T0=$(usec "$EPOCHREALTIME")
+    E2E_NAME=$1 E2E_ARTIFACTS=${2:-} XWIN=${3:-} E2E_T0=$(usec "$EPOCHREALTIME")
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/pisica-e2e.XXXXXX")
-    mkdir -p "$E2E_ARTIFACTS"
-    rm -f "$E2E_ARTIFACTS/$E2E_NAME".*.png
+    if [ -n "$E2E_ARTIFACTS" ]; then
+        mkdir -p "$E2E_ARTIFACTS"
+        rm -f "$E2E_ARTIFACTS/$E2E_NAME".*.png
+    fi
     trap e2e_cleanup EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM HUP
@@ -75,11 +75,10 @@ running() {
 stop_pid() {
     local pid=$1 i
     running "$pid" || return 0
-    kill -TERM "$pid" 2>/dev/null
+    kill -TERM "$pid" 2>/dev/null || true
     for ((i = 0; i < 100; i++)); do running "$pid" || break; sleep 0.02; done
-    running "$pid" && kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 0
+    ! running "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
 }
 
 e2e_cleanup() {
@@ -99,7 +98,7 @@ e2e_cleanup() {
 # keyboard lacks get keys of their own from the start, as a player's own layout has them.
 x_bind_keysyms() {
     local free=() sym
-    read -r -a free < <(xmodmap -pke | awk 'NF == 3 { printf "%s ", $2 }')
+    read -r -a free < <(xmodmap -pke | awk 'NF == 3 { printf "%s ", $2 } END { print "" }')
     for sym in eacute EuroSign; do
         [ ${#free[@]} -gt 0 ] || e2e_fail "no spare key in the X server's keymap for $sym"
         xmodmap -e "keycode ${free[0]} = $sym" || e2e_fail "xmodmap could not bind $sym"
@@ -107,12 +106,14 @@ x_bind_keysyms() {
     done
 }
 
+# The X server's root is white, so that no picture of a program, nor its black, is on the screen before
+# the program has drawn it.
 x_start() {
     local wm=$1 i display=
     [ -x "$XWIN" ] || e2e_fail "no xwin helper at '$XWIN'"
-    e2e_need Xvfb xdotool xmodmap import compare identify
+    e2e_need Xvfb xdotool xmodmap
     # -displayfd: the server picks a free display itself and writes its number once it accepts clients.
-    Xvfb -displayfd 9 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset 9>"$E2E_WORK/display" \
+    Xvfb -displayfd 9 -screen 0 "$E2E_SCREEN" -wr -nolisten tcp -noreset 9>"$E2E_WORK/display" \
         >"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < 1000; i++)); do
@@ -125,6 +126,7 @@ x_start() {
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     e2e_log "X server: Xvfb on $DISPLAY ($E2E_SCREEN)"
     x_bind_keysyms
+    E2E_WM=$wm
     case $wm in
         none) ;;
         openbox)

@@ -1,24 +1,24 @@
-# wayland.sh — the pieces of a real-window test under Wayland: weston, nested in the test's own X server,
-# shows the program's window in its X window. Sourced after x11.sh, whose pieces it reuses.
+# wayland.sh — a real window under Wayland: weston, nested in the test's own X server, shows the
+# program's window in its X window. Part of the kit (kit.sh sources it), over x11.sh's pieces.
 #
-#   wl_start                    weston (X11 backend, pixman renderer) in the X server that x_start began,
-#                               in a runtime directory of its own; the program started from then on
-#                               (app_start) is its client: WAYLAND_DISPLAY, XDG_RUNTIME_DIR and
-#                               SDL_VIDEODRIVER=wayland are exported. Keys typed reach weston's focused window.
+#   wl_start                    weston (X11 backend, pixman renderer, weston.ini beside this file) in the
+#                               X server that x_start began, its screen WL_WIDTH x WL_HEIGHT, in a runtime
+#                               directory of its own; the program started from then on (app_start) is its
+#                               client: WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SDL_VIDEODRIVER=wayland are
+#                               exported (E2E_WM is weston). Keys typed reach weston's focused window.
+#                               E2E_WESTON_LAYOUT, when set, is the keyboard layout weston takes
 #   wl_window PICTURE.png       waits until PICTURE.png shows anywhere on weston's screen, byte for byte, and
 #                               takes that place as the program's drawing area (APP_WID is then the area,
 #                               WIDTHxHEIGHT+X+Y, which app_expect and app_crosscheck take as they take a window)
 #   wl_close                    a click on the close button of the window's title bar; APP_CLOSED_AT is
-#                               when the click began
+#                               when the click was asked for, the pointer already on the button
 #
 # Weston places a new window itself, wherever it likes on its screen, and focuses it: nothing here clicks
 # into its screen but wl_close. Its pointer stays in the screen's top-left corner, above any window's title
-# bar, so that it is never in the picture. Its desktop has no panel (a stray click there would open a
-# terminal), no lock screen and a white background, so that no picture of the program is there before
-# the program has drawn it.
+# bar, so that it is never in the picture.
 # Needs: weston, and SDL's window decorations (libdecor's cairo plugin) for the close button.
 
-WL_WIDTH=1280 WL_HEIGHT=800
+WL_WIDTH=${WL_WIDTH:-1280} WL_HEIGHT=${WL_HEIGHT:-800}
 # The title bar that the decorations draw above the drawing area, and the close button at its right end.
 WL_TITLE_BAR=24 WL_CLOSE_FROM_RIGHT=16
 WL_SCREEN=
@@ -26,21 +26,15 @@ WL_SCREEN=
 wl_start() {
     local i
     e2e_need weston
+    # Weston's X11 backend makes its keymap from the X server's layout names, not from its keys: the keys
+    # that x_start gives é and € do not reach it. A layout with é on a key of its own does.
+    if [ -n "${E2E_WESTON_LAYOUT:-}" ]; then
+        e2e_need setxkbmap
+        setxkbmap -layout "$E2E_WESTON_LAYOUT" || e2e_fail "setxkbmap could not set the '$E2E_WESTON_LAYOUT' layout"
+    fi
     mkdir -m 0700 "$E2E_WORK/runtime"
-    cat >"$E2E_WORK/weston.ini" <<'EOF'
-[core]
-idle-time=0
-
-[shell]
-panel-position=none
-locking=false
-background-color=0xffffffff
-animation=none
-startup-animation=none
-close-animation=none
-EOF
     XDG_RUNTIME_DIR="$E2E_WORK/runtime" weston --backend=x11-backend.so --use-pixman --width=$WL_WIDTH \
-        --height=$WL_HEIGHT --socket=wayland-e2e --config="$E2E_WORK/weston.ini" >"$E2E_WORK/wm.log" 2>&1 &
+        --height=$WL_HEIGHT --socket=wayland-e2e --config="$E2E_KIT/weston.ini" >"$E2E_WORK/wm.log" 2>&1 &
     WM_PID=$!
     WL_SCREEN=$("$XWIN" find --title "Weston Compositor - screen0" --timeout 10) ||
         { cat "$E2E_WORK/wm.log"; e2e_fail "weston did not start"; }
@@ -50,6 +44,7 @@ EOF
     done
     [ -S "$E2E_WORK/runtime/wayland-e2e" ] || e2e_fail "weston opened no Wayland socket"
     export XDG_RUNTIME_DIR="$E2E_WORK/runtime" WAYLAND_DISPLAY=wayland-e2e SDL_VIDEODRIVER=wayland
+    E2E_WM=weston
     # The pointer to weston's top-left corner, then out of its X window; the keyboard to weston's X window.
     # (Weston's screen fits in the X screen with room below it.)
     xdotool mousemove 0 0 mousemove 0 $((WL_HEIGHT + 10)) windowfocus --sync "$WL_SCREEN" ||
@@ -68,10 +63,21 @@ wl_window() {
 }
 
 wl_close() {
-    local width=${APP_WID%%x*}
+    local width=${APP_WID%%x*} x y i fd
     running "$APP_PID" || e2e_fail "the program ended before the window was closed"
+    x=$((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) y=$((APP_AREA_Y - WL_TITLE_BAR / 2))
+    # One xdotool, started and with the pointer on the close button before the clock starts, then told
+    # to click: what is timed is the close, not how long a program takes to start on a busy machine.
+    coproc WL_CLICK { xdotool - >"$E2E_WORK/click.log" 2>&1; }
+    fd=${WL_CLICK[1]}
+    echo "mousemove $x $y" >&"$fd"
+    for ((i = 0; i < 500; i++)); do
+        [[ $(xdotool getmouselocation 2>/dev/null) == "x:$x y:$y "* ]] && break
+        sleep 0.01
+    done
     APP_CLOSED_AT=$EPOCHREALTIME
     # Then the pointer back to its corner, and out: a window opened next is never under it.
-    xdotool mousemove $((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) $((APP_AREA_Y - WL_TITLE_BAR / 2)) click 1 \
-        mousemove 0 0 mousemove 0 $((WL_HEIGHT + 10)) || e2e_fail "xdotool could not click the close button"
+    printf 'click 1\nmousemove 0 0\nmousemove 0 %d\n' $((WL_HEIGHT + 10)) >&"$fd"
+    exec {fd}>&-
+    wait "$WL_CLICK_PID" || e2e_fail "xdotool could not click the close button: $(cat "$E2E_WORK/click.log")"
 }
