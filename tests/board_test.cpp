@@ -80,8 +80,7 @@ TEST_F(Board, BrokenFilesPlayOnWithOldBoardsAndSaySoOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        fresh();
         if (c.file) data(c.file);
         play_rounds(c.rounds);
         EXPECT_TRUE(ran_out);
@@ -117,8 +116,7 @@ TEST_F(Board, AByteOrderMarkAtTheStartPlaysAsTheFileWithoutIt) {
         std::string err;
     };
     auto played = [&](const std::string& file, const std::string& keys) {
-        TearDown();
-        SetUp();
+        fresh();
         data(file);
         testing::internal::CaptureStderr();
         play(keys);

@@ -44,8 +44,7 @@ TEST_F(Game, IntroAskedAndZeroDeclines) {
 TEST_F(Game, IntroAnyOtherKeyStartsTheFirstRound) {
     for (std::string key : {"1", "7", "a", "\x1b"}) {
         SCOPED_TRACE(key);
-        TearDown();
-        SetUp();
+        fresh();
         play(key);
         EXPECT_TRUE(ran_out) << "waits at the first row prompt";
         long cleared = where("text 430 140 15 " + key + ";") + 1;
@@ -150,8 +149,7 @@ TEST_F(Game, OutOfRangeEndsTheGameOnlyAfterBothKeysWereRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        TearDown();
-        SetUp();
+        fresh();
         play("1" + c.keys);
         EXPECT_FALSE(ran_out) << "the game ended without waiting again";
         EXPECT_EQ(log.back(), c.last_echo);
@@ -168,17 +166,13 @@ TEST_F(Game, KeyWithoutACharacterLeavesItsCodeForTheNextWait) {
     EXPECT_EQ(log.back(), "text 300 175 15 1;");
 
     // At round 1's pause: round 2's first row prompt takes it.
-    TearDown();
-    SetUp();
-    data(file_text(sample));
+    fresh();
     play("1" "12213211" + up + "1");
     EXPECT_FALSE(ran_out);
     EXPECT_GT(where("text 180 175 15 H;"), where("text 481 40 15  Runda doi "));
 
     // At round 5's pause: the final message takes it, and the program ends without another key.
-    TearDown();
-    SetUp();
-    data(file_text(sample));
+    fresh();
     std::string keys = "1";
     for (int r = 0; r < 4; r++) keys += "11111111p";
     play(keys + "11111111" + up);

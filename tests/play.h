@@ -45,6 +45,13 @@ struct Play : ::testing::Test {
         std::filesystem::remove_all(dir);
     }
 
+    // Each row of a table starts afresh, as a test does: the window closed, a new directory, no keys, the
+    // game's state at zero, and what the fixture's own SetUp gives (a data file).
+    void fresh() {
+        TearDown();
+        SetUp();
+    }
+
     // The data file the game will read; without a call, there is none.
     void data(const std::string& content) { std::ofstream(nume_fisier) << content; }
 

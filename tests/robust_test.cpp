@@ -71,7 +71,13 @@ Ended in_child(Body body) {
     return e;
 }
 
-struct Robust : Play {};
+// Every test and every row of a table plays on the sample data.
+struct Robust : Play {
+    void SetUp() override {
+        Play::SetUp();
+        data(sample_data());
+    }
+};
 
 TEST_F(Robust, ClosingTheWindowAtEveryWaitEndsTheProgramWithStatusZeroAndNothingOnStdout) {
     const auto waits = waits_of_a_whole_game();
@@ -81,18 +87,14 @@ TEST_F(Robust, ClosingTheWindowAtEveryWaitEndsTheProgramWithStatusZeroAndNothing
         const std::string keys = whole_game.substr(0, i);
 
         // Without the close, the game would wait right there.
-        TearDown();
-        SetUp();
-        data(sample_data());
+        fresh();
         play(keys);
         ASSERT_TRUE(ran_out);
         EXPECT_EQ(bgi::headless::waits(), static_cast<int>(i) + 1);
         EXPECT_EQ(log.back().rfind(waits[i].drawn_last, 0), 0u) << log.back();
 
         // With it, the program ends there: the game neither returns nor waits for another key.
-        TearDown();
-        SetUp();
-        data(sample_data());
+        fresh();
         Ended e = in_child([&] {
             bgi::headless::press(keys);
             bgi::headless::close_window_later();
@@ -109,7 +111,6 @@ TEST_F(Robust, TenThousandKeysQueuedBeforeTheFirstReadAreReadInOrderNoneLost) {
     std::string flood = whole_game;
     for (int n = 0; flood.size() < 10000; n++) flood += static_cast<char>(n * 7 % 256);
     bgi::push_keys(flood);
-    data(sample_data());
     play("");
 
     EXPECT_FALSE(ran_out);
