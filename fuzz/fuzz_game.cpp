@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     bgi::headless::reset();
     int gdriver = VGA, gmode = VGAHI;
     initgraph(&gdriver, &gmode, "");
-    initwindow(window_width, window_height, " R A D U GAME ", 0, 0, false, true);
+    initwindow(window_width, window_height, titlu_fereastra, 0, 0, false, true);
     require(graphresult() == grOk, "the headless window did not open");
     return 0;
 }

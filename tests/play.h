@@ -63,7 +63,7 @@ struct Play : ::testing::Test {
         bgi::headless::press(keys);
         int gdriver = VGA, gmode = VGAHI;
         initgraph(&gdriver, &gmode, "");
-        initwindow(1200, 650, " R A D U GAME ", 0, 0, false, true);
+        initwindow(1200, 650, titlu_fereastra, 0, 0, false, true);
         ASSERT_EQ(graphresult(), grOk);
         try {
             joc();

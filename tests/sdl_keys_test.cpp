@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game.h"
 #include "graphics.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 struct SdlKeys : ::testing::Test {
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        initwindow(1200, 650, " R A D U GAME ");
+        initwindow(1200, 650, titlu_fereastra);
         ASSERT_EQ(graphresult(), grOk);
     }
     static void TearDownTestSuite() { closegraph(); }
