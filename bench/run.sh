@@ -73,6 +73,8 @@ instructions=$(env -i PISICA_KEYS="$game_keys" valgrind --tool=callgrind --callg
 # screen's: the same rectangle is watched. Its background is white, and it has no panel.
 WL_WIDTH=1200 WL_HEIGHT=640
 wl_start >&2
+# Both programs start with Mesa's shader cache, as a player's do.
+unset MESA_SHADER_CACHE_DISABLE
 startups wl_ $((idle < 2 ? idle : 2))
 stop_pid "$WM_PID"
 WM_PID=

@@ -5,13 +5,14 @@
 #                               X server that x_start began, its screen WL_WIDTH x WL_HEIGHT, in a runtime
 #                               directory of its own; the program started from then on (app_start) is its
 #                               client: WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SDL_VIDEODRIVER=wayland are
-#                               exported (E2E_WM is weston). Keys typed reach weston's focused window.
+#                               exported (E2E_WM is weston), and MESA_SHADER_CACHE_DISABLE. Keys typed reach
+#                               weston's focused window.
 #                               E2E_WESTON_LAYOUT, when set, is the keyboard layout weston takes
 #   wl_window PICTURE.png       waits until PICTURE.png shows anywhere on weston's screen, byte for byte, and
 #                               takes that place as the program's drawing area (APP_WID is then the area,
 #                               WIDTHxHEIGHT+X+Y, which app_expect and app_crosscheck take as they take a window)
 #   wl_close                    a click on the close button of the window's title bar; APP_CLOSED_AT is
-#                               when the click was asked for, the pointer already on the button
+#                               when the X server had the click
 #
 # Weston places a new window itself, wherever it likes on its screen, and focuses it: nothing here clicks
 # into its screen but wl_close. Its pointer stays in the screen's top-left corner, above any window's title
@@ -44,6 +45,9 @@ wl_start() {
     done
     [ -S "$E2E_WORK/runtime/wayland-e2e" ] || e2e_fail "weston opened no Wayland socket"
     export XDG_RUNTIME_DIR="$E2E_WORK/runtime" WAYLAND_DISPLAY=wayland-e2e SDL_VIDEODRIVER=wayland
+    # Mesa keeps no shader cache for the clients: its thread may be writing the cache when a program
+    # ends, and on a busy machine that held a close up by one to two seconds.
+    export MESA_SHADER_CACHE_DISABLE=true
     E2E_WM=weston
     # The pointer to weston's top-left corner, then out of its X window; the keyboard to weston's X window.
     # (Weston's screen fits in the X screen with room below it.)
@@ -63,21 +67,23 @@ wl_window() {
 }
 
 wl_close() {
-    local width=${APP_WID%%x*} x y i fd
+    local width=${APP_WID%%x*} x y at fd_in fd_out
     running "$APP_PID" || e2e_fail "the program ended before the window was closed"
     x=$((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) y=$((APP_AREA_Y - WL_TITLE_BAR / 2))
-    # One xdotool, started and with the pointer on the close button before the clock starts, then told
-    # to click: what is timed is the close, not how long a program takes to start on a busy machine.
-    coproc WL_CLICK { xdotool - >"$E2E_WORK/click.log" 2>&1; }
-    fd=${WL_CLICK[1]}
-    echo "mousemove $x $y" >&"$fd"
-    for ((i = 0; i < 500; i++)); do
-        [[ $(xdotool getmouselocation 2>/dev/null) == "x:$x y:$y "* ]] && break
-        sleep 0.01
-    done
+    # One xdotool, reading its commands as they come: it puts the pointer on the close button, then
+    # clicks, and tells where the pointer is once the X server has had the click. As with app_close,
+    # the close is timed from then: what is timed is the close, not how long a program takes to start
+    # on a busy machine.
+    coproc WL_CLICK { xdotool - 2>"$E2E_WORK/click.log"; }
+    fd_in=${WL_CLICK[1]} fd_out=${WL_CLICK[0]}
+    printf 'mousemove %d %d\ngetmouselocation\n' $x $y >&"$fd_in"
+    read -r -t 10 -u "$fd_out" at && [[ $at == "x:$x y:$y "* ]] ||
+        e2e_fail "xdotool could not put the pointer on the close button ($at): $(cat "$E2E_WORK/click.log")"
+    printf 'click 1\ngetmouselocation\n' >&"$fd_in"
+    read -r -t 10 -u "$fd_out" at || e2e_fail "xdotool could not click the close button: $(cat "$E2E_WORK/click.log")"
     APP_CLOSED_AT=$EPOCHREALTIME
     # Then the pointer back to its corner, and out: a window opened next is never under it.
-    printf 'click 1\nmousemove 0 0\nmousemove 0 %d\n' $((WL_HEIGHT + 10)) >&"$fd"
-    exec {fd}>&-
-    wait "$WL_CLICK_PID" || e2e_fail "xdotool could not click the close button: $(cat "$E2E_WORK/click.log")"
+    printf 'mousemove 0 0\nmousemove 0 %d\n' $((WL_HEIGHT + 10)) >&"$fd_in"
+    exec {fd_in}>&-
+    wait "$WL_CLICK_PID" || e2e_fail "xdotool failed: $(cat "$E2E_WORK/click.log")"
 }

@@ -38,7 +38,9 @@ APP_PID= APP_WID= APP_FD= WM_PID= XVFB_PID= E2E_WM=
 
 # Each line with the seconds since the test began.
 e2e_log() {
-    local ms=$((($(usec "$EPOCHREALTIME") - ${E2E_T0:-$(usec "$EPOCHREALTIME")}) / 1000))
+    local ms
+    to_usec "$EPOCHREALTIME"
+    ms=$(((USEC - ${E2E_T0:-$USEC}) / 1000))
     printf '%3d.%03d %s\n' $((ms / 1000)) $((ms % 1000)) "$*"
 }
 
@@ -52,7 +54,8 @@ e2e_fail() {
 }
 
 e2e_begin() {
-    E2E_NAME=$1 E2E_ARTIFACTS=${2:-} XWIN=${3:-} E2E_T0=$(usec "$EPOCHREALTIME")
+    to_usec "$EPOCHREALTIME"
+    E2E_NAME=$1 E2E_ARTIFACTS=${2:-} XWIN=${3:-} E2E_T0=$USEC
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/pisica-e2e.XXXXXX")
     if [ -n "$E2E_ARTIFACTS" ]; then
         mkdir -p "$E2E_ARTIFACTS"
@@ -151,13 +154,13 @@ app_start() {
     rm -f "$E2E_WORK/app.fifo"
     mkfifo "$E2E_WORK/app.fifo"
     exec {APP_FD}<>"$E2E_WORK/app.fifo"
-    # The subshell tells the program's process id, then its exit status, through the pipe.
+    # The subshell tells the program's process id, then its exit status and when it ended, through the pipe.
     (
         cd "$dir" || exit
         "$@" >"$E2E_WORK/app.out" 2>"$E2E_WORK/app.err" </dev/null &
         echo "$!" >&"$APP_FD"
         wait "$!"
-        echo "$?" >&"$APP_FD"
+        echo "$? $EPOCHREALTIME" >&"$APP_FD"
     ) &
     read -r -t 5 -u "$APP_FD" APP_PID || e2e_fail "could not start $*"
     e2e_log "program: $* (process $APP_PID)"
@@ -183,8 +186,8 @@ app_window() {
 
 # How a program that should still run has ended: its status and what it printed.
 app_ended() {
-    local status=
-    read -r -t 1 -u "$APP_FD" status
+    local status= ended
+    read -r -t 1 -u "$APP_FD" status ended
     printf ' (the program has ended with status %s%s)' "${status:-?}" \
         "$([ -s "$E2E_WORK/app.out" ] && printf ', printing "%s"' "$(head -c 200 "$E2E_WORK/app.out")")"
 }
@@ -237,24 +240,40 @@ app_close() {
     APP_CLOSED_AT=$("$XWIN" close "$APP_WID") || e2e_fail "could not send WM_DELETE_WINDOW"
 }
 
-# Seconds ("0.5", "5", an $EPOCHREALTIME) as whole microseconds.
-usec() {
+# Seconds ("0.5", "5", an $EPOCHREALTIME) as whole microseconds: usec prints them, to_usec sets USEC
+# without a subshell, so that the clock is read where it is meant to be.
+to_usec() {
     local s=$1 whole frac=
     whole=${s%%[.,]*}
     [[ $s == *[.,]* ]] && frac=${s#*[.,]}
     frac=${frac}000000
-    echo $((10#${whole:-0} * 1000000 + 10#${frac:0:6}))
+    USEC=$((10#${whole:-0} * 1000000 + 10#${frac:0:6}))
+}
+usec() {
+    to_usec "$1"
+    echo "$USEC"
 }
 
+# The end is timed when the program's process ended (its parent notes the moment), not when this test
+# hears of it: a test that a busy machine keeps waiting does not make the program seem slow. A program
+# that has not ended a second past the limit still runs.
 app_exit() {
-    local want=$1 within=$2 since=${3:-$EPOCHREALTIME} status left took
-    left=$(($(usec "$within") - ($(usec "$EPOCHREALTIME") - $(usec "$since"))))
-    ((left < 1000)) && left=1000  # read -t 0 would only peek
-    if ! read -r -t "$((left / 1000000)).$(printf '%06d' $((left % 1000000)))" -u "$APP_FD" status; then
+    local want=$1 within=$2 since=${3:-$EPOCHREALTIME} status ended limit from left took frac
+    to_usec "$within"
+    limit=$USEC
+    to_usec "$since"
+    from=$USEC
+    to_usec "$EPOCHREALTIME"
+    left=$((limit + 1000000 - (USEC - from)))
+    ((left >= 1000)) || left=1000  # read -t 0 would only peek
+    printf -v frac '%06d' $((left % 1000000))
+    if ! read -r -t "$((left / 1000000)).$frac" -u "$APP_FD" status ended; then
         e2e_fail "the program still runs $within s later"
     fi
-    took=$((($(usec "$EPOCHREALTIME") - $(usec "$since")) / 1000))
+    to_usec "$ended"
+    took=$(((USEC - from) / 1000))
     [ "$status" = "$want" ] || e2e_fail "the program ended with status $status, not $want (after $took ms)"
+    ((USEC - from <= limit)) || e2e_fail "the program ended $took ms later, not within $within s"
     APP_PID=
     e2e_log "program ended with status $status after $took ms (at most $within s)"
 }
