@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 STEP_FIELDS = {"keys", "each", "shows", "crosscheck", "close", "ends", "call"}
 SETTINGS = ["args", "data_at", "data_form", "screen", "weston_layout"]
 FIELDS = {"about", "runners", "steps", "games", *SETTINGS}
+RUNNERS = {"none", "openbox", "weston", "wine", "wine.zip", "package", "package.open_with"}
 
 
 def fail(message):
@@ -36,19 +37,21 @@ def fail(message):
 
 
 def load():
+    """The file, each scenario's fields and runners checked: a misspelt one would quietly drop a test."""
     with open(os.path.join(HERE, "..", "scenarios.json"), encoding="utf-8") as f:
-        return json.load(f)
+        data = json.load(f)
+    for name, s in data["scenarios"].items():
+        unknown = (set(s) - FIELDS) | (set(s.get("runners", [])) - RUNNERS)
+        if unknown:
+            fail(f"scenario '{name}': unknown field or runner {sorted(unknown)}")
+    return data
 
 
 def scenario(data, name):
     try:
-        s = data["scenarios"][name]
+        return data["scenarios"][name]
     except KeyError:
         fail(f"no scenario '{name}' in tests/scenarios.json")
-    unknown = set(s) - FIELDS
-    if unknown:
-        fail(f"scenario '{name}': unknown field {sorted(unknown)}")
-    return s
 
 
 def games(s):
