@@ -27,7 +27,8 @@ wine_start() {
     # Wine reads the Unix command line in the locale's character set: UTF-8, for a file's name beyond
     # the ANSI code page.
     export LC_ALL=C.UTF-8
-    wineserver -p >/dev/null 2>&1 </dev/null
+    # Kept up between games; a minute after the last, should the test be killed before wine_cleanup.
+    wineserver -p60 >/dev/null 2>&1 </dev/null
     E2E_WM=wine
     # Wine maps its own libraries on a game's first start: a picture gets more time than on Linux.
     E2E_SETTLE=${E2E_SETTLE_GIVEN:-15}
