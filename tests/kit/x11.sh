@@ -21,8 +21,8 @@
 #   app_crosscheck LABEL PICTURE.png  the same comparison once more through ImageMagick (import, compare)
 #   app_close                       asks the window to close as a window manager does (WM_DELETE_WINDOW);
 #                                   APP_CLOSED_AT is when the X server had the request ($EPOCHREALTIME's form)
-#   app_exit STATUS WITHIN [SINCE]  the program ends with STATUS within WITHIN seconds (counted from
-#                                   SINCE, an $EPOCHREALTIME, when given)
+#   app_exit STATUS WITHIN [SINCE]  the program ends with STATUS within WITHIN seconds: from SINCE (an
+#                                   $EPOCHREALTIME; else now) to the moment its process ended
 #   e2e_fail MESSAGE                fails the test
 #   e2e_log MESSAGE                 a line of the test's log, with the seconds since it began
 #   running PID, stop_pid PID       whether a process still runs; ends one that this test started
