@@ -116,8 +116,8 @@ function rgbaOf(png) {
   return out;
 }
 
-
-// Headless Chromium that reaches nothing but files and this machine's loopback.
+// Headless Chromium that reaches nothing but files and this machine's loopback; with `touch`, a phone's
+// or a tablet's: a touch screen (the primary pointer coarse) and a mobile viewport.
 async function open(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-profile-"));
   const context = await chromium.launchPersistentContext(profile, {
@@ -228,5 +228,5 @@ function check(data) {
   }
 }
 
-module.exports = { PAGE, SAMPLE, pageUrl, gameKeys, key, reference, check, open, start, idle, press, expectCanvas, logOf,
-                   expectWords, spoken };
+module.exports = { PAGE, SAMPLE, ARTIFACTS, pageUrl, gameKeys, key, reference, check, open, start, idle, press, expectCanvas,
+                   logOf, expectWords, spoken };
