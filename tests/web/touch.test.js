@@ -193,12 +193,12 @@ test("with a mouse and a keyboard the page is as it was; its switch shows the ke
     // Shown by the switch: the same layout rules as on a touch screen, the game still 1:1.
     await toggle.click();
     assert.equal(await toggle.getAttribute("aria-pressed"), "true");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran", "a click on the switch gives the keys back");
     const m = await measure(page);
     checkLayout("1280x800 with the keys", m, viewport);
     assert.equal(m.line, 21);
     // A click on a key, a key of the keyboard, a key's button activated by the keyboard (Enter on it),
     // and by a screen reader (a click of its own): each queues one key.
-    await page.locator("canvas").focus();
     await keyOf(page, "1").click();
     await idle(page);
     assert.equal(await page.evaluate(() => document.activeElement.id), "ecran", "a click on a key keeps the canvas' focus");
