@@ -228,5 +228,5 @@ function check(data) {
   }
 }
 
-module.exports = { PAGE, SAMPLE, ARTIFACTS, pageUrl, gameKeys, key, reference, check, open, start, idle, press, expectCanvas,
-                   logOf, expectWords, spoken };
+module.exports = { PAGE, SAMPLE, ARTIFACTS, pageUrl, gameKeys, key, reference, rgbaOf, sha256, check, open, start, idle,
+                   press, expectCanvas, logOf, expectWords, spoken };
