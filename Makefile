@@ -35,7 +35,7 @@ web: deps-web
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
 
-# The web tests' driver, playwright-core, exactly as the lock file pins it.
+# The web tests' drivers, playwright-core (Chromium) and puppeteer-core (Firefox), exactly as the lock file pins them.
 web-test-deps:
 	npm ci --prefix tests/web --no-audit --no-fund
 

@@ -1,6 +1,7 @@
 // The page's benchmarks, in headless Chromium, against a bare Emscripten page (bare_page.cpp):
 // its size, navigation -> intro on the canvas, the script time while waiting for a key, and
-// key -> echo on the canvas, measured in the page. Prints rows of one table (bench/README.md).
+// key -> echo and tap -> echo on the canvas, measured in the page. Prints rows of one table
+// (bench/README.md).
 //   node bench/web.js BUILD_WEB_DIR [--smoke]      (make bench runs it; RUNS sets the runs, default 7)
 "use strict";
 const fs = require("node:fs");
@@ -34,17 +35,60 @@ const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.leng
   return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const pct = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)]; };
 
-async function main() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-bench-profile-"));
+// Headless Chromium, at a desktop's size, or a phone's held sideways (a touch screen) with `touch`.
+async function browser(profile, touch) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.PISICA_CHROMIUM || "/usr/bin/chromium", headless: true,
-    viewport: { width: 1200, height: 720 },
+    viewport: touch ? { width: 844, height: 390 } : { width: 1200, height: 720 }, hasTouch: touch, isMobile: touch,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync", "--host-resolver-rules=MAP * ~NOTFOUND"],
   });
   // Nothing leaves the machine: both pages are files.
   await context.route("**/*", (r) => (r.request().url().startsWith("file:") ? r.continue() : r.abort()));
   await context.addInitScript(watchPaints);
+  return context;
+}
+
+// Whole games, in the page: the intro's key and every row and column key of the five rounds, each from
+// the event that gives it (a keydown on the canvas, or a pointerdown on an on-screen key) to the end of
+// the first paint after it, which is the echo at a prompt.
+async function echoes(page, how) {
+  const waiting = () => page.waitForFunction(() => window.pisica && window.pisica.wake, null, { timeout: 20000 });
+  await page.goto(game);
+  await waiting();
+  const keys = ["1", ..."12213332p11121323p22233233p11233312p12313312p".split("").map((k) => (k === "p" ? "5" : k))];
+  const times = [];
+  for (let g = 0; g < games; g++) {
+    times.push(...await page.evaluate(async ([keys, how]) => {
+      const times = [];
+      const canvas = document.getElementById("ecran");
+      const button = (d) => [...document.querySelectorAll("#taste button")].find((b) => b.textContent === d);
+      for (const [i, key] of keys.entries()) {
+        const before = performance.now();
+        window.firstPaint = 0;
+        if (how === "tap") {
+          button(key).dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, cancelable: true, pointerType: "touch",
+                                                                      isPrimary: true, button: 0 }));
+        } else {
+          canvas.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+        }
+        await new Promise((resolve) => setTimeout(resolve, 2));  // the game draws, then waits again
+        // The echo is the first thing the game draws after a key it reads at a prompt (not the intro's,
+        // nor a pause's, every ninth).
+        if (i > 0 && i % 9 !== 0) times.push(window.firstPaint - before);
+      }
+      return times;
+    }, [keys, how]));
+    await page.keyboard.press("q");  // the final score's key ends the game
+    await page.locator("#din-nou").click();
+    await page.waitForFunction((n) => window.jocuri === n && window.pisica.wake, g + 2);
+  }
+  return times;
+}
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-bench-profile-"));
+  const context = await browser(profile, false);
   const page = context.pages()[0] || await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
@@ -69,31 +113,12 @@ async function main() {
     }
   }
 
-  // key -> echo, in the page: from a keydown on the canvas to the end of the paint that shows the echo,
-  // over whole games: the intro's key and every row and column key of the five rounds.
-  await page.goto(game);
-  await waiting();
-  const keys = ["1", ..."12213332p11121323p22233233p11233312p12313312p".split("")];
-  const echoes = [];
-  for (let g = 0; g < games; g++) {
-    echoes.push(...await page.evaluate(async (keys) => {
-      const times = [];
-      const canvas = document.getElementById("ecran");
-      for (const [i, key] of keys.entries()) {
-        const before = performance.now();
-        window.firstPaint = 0;
-        canvas.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
-        await new Promise((resolve) => setTimeout(resolve, 2));  // the game draws, then waits again
-        // The echo is the first thing the game draws after a key it reads at a prompt.
-        if (key !== "p" && i > 0) times.push(window.firstPaint - before);
-      }
-      return times;
-    }, keys));
-    await page.keyboard.press("q");  // the final score's key ends the game
-    await page.getByRole("button", { name: "Joaca din nou" }).click();
-    await page.waitForFunction((n) => window.jocuri === n && window.pisica.wake, g + 2);
-  }
+  // key -> echo, then tap -> echo on a phone held sideways.
+  const keyEchoes = await echoes(page, "key");
   await context.close();
+  const touch = await browser(profile, true);
+  const tapEchoes = await echoes(touch.pages()[0] || await touch.newPage(), "tap");
+  await touch.close();
   fs.rmSync(profile, { recursive: true, force: true });
 
   const size = (f) => fs.statSync(path.join(dir, f)).size;
@@ -103,7 +128,8 @@ async function main() {
                                     `${String(c[3]).padStart(7)}   ${c[4]}`);
   const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : "-");
   const sg = median(start.game), sb = median(start.bare);
-  console.log(`medians of ${runs} page loads each, interleaved; key -> echo over ${echoes.length} keys`);
+  console.log(`medians of ${runs} page loads each, interleaved; key -> echo over ${keyEchoes.length} keys, ` +
+              `tap -> echo over ${tapEchoes.length} taps`);
   row("figure", "pisica.html", "bare page", "ratio", "goal");
   row("page size, raw (KB)", kb(size("pisica.html")), kb(size("bare_page.html")),
       ratio(size("pisica.html"), size("bare_page.html")), "");
@@ -112,8 +138,10 @@ async function main() {
   row("navigation -> intro on the canvas (ms)", sg.toFixed(1), sb.toFixed(1), ratio(sg, sb), "<= 1.25x");
   row(`script time while waiting ${idleSeconds} s for a key (ms)`, (busy.game[0] * 1000).toFixed(2),
       (busy.bare[0] * 1000).toFixed(2), "-", "0");
-  row("key -> echo on the canvas, median (ms)", median(echoes).toFixed(3), "-", "-", "<= 1 ms");
-  row("key -> echo on the canvas, 99th pct (ms)", pct(echoes, 0.99).toFixed(3), "-", "-", "<= 1 ms");
+  row("key -> echo on the canvas, median (ms)", median(keyEchoes).toFixed(3), "-", "-", "<= 1 ms");
+  row("key -> echo on the canvas, 99th pct (ms)", pct(keyEchoes, 0.99).toFixed(3), "-", "-", "<= 1 ms");
+  row("tap -> echo on the canvas, median (ms)", median(tapEchoes).toFixed(3), "-", "-", "<= 1 ms");
+  row("tap -> echo on the canvas, 99th pct (ms)", pct(tapEchoes, 0.99).toFixed(3), "-", "-", "<= 1 ms");
 }
 
 main().catch((e) => { console.error("web.js:", e.message); process.exit(1); });

@@ -16,8 +16,9 @@ group[windows]="g++-mingw-w64-x86-64-posix nsis wine wine64 icoutils unzip pytho
 group[bench]="xvfb xdotool x11-xserver-utils libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri"
 # The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
 group[fuzz]="clang libclang-rt-14-dev"
-# The page (make web): Emscripten and binaryen; its tests: headless Chromium, driven from Node.js.
-group[web]="emscripten binaryen chromium nodejs"
+# The page (make web): Emscripten and binaryen; its tests: headless Chromium, driven from Node.js, and the
+# two other engines: Firefox ESR, and WebKitGTK's MiniBrowser with its WebDriver, under an X server.
+group[web]="emscripten binaryen chromium nodejs firefox-esr webkit2gtk-driver xvfb"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
 # with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;

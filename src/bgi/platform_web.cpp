@@ -13,10 +13,15 @@
 //
 // What the page sees of the module: Module.onGameEnd(started) is called when the game closes its window
 // (started false: no 2D context); Module.detach() takes the keys away from a game the page leaves.
-// Module.wake is set while the game waits for a key.
+// Module.wake is set while the game waits for a key. Module.queue(bytes) queues bytes as a key does
+// (the page's on-screen keys). The screen's words go to the page as the game begins each wait, and as
+// it ends: Module.onNewScreen() when a new screen has begun since, then Module.onText(text) for each
+// text drawn since, in drawing order, decoded from Latin-1 (the page's live region, for screen readers).
 #include <emscripten.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core.h"
 #include "keycodes.h"
@@ -53,10 +58,8 @@ EM_JS(bool, web_open, (int width, int height), {
         const c = e.key.codePointAt(0);
         return c <= 255 ? [c] : null;
     }
-    Module.onKey = function(e) {
-        const bytes = keyBytes(e);
-        if (!bytes) return;
-        e.preventDefault();
+    Module.queue = function(bytes) {
+        if (Module.detached) return;
         Module.keys.push(...bytes);
         if (Module.wake) {
             const wake = Module.wake;
@@ -64,9 +67,18 @@ EM_JS(bool, web_open, (int width, int height), {
             wake();
         }
     };
+    Module.onKey = function(e) {
+        const bytes = keyBytes(e);
+        if (!bytes) return;
+        e.preventDefault();
+        Module.queue(bytes);
+    };
     canvas.addEventListener("keydown", Module.onKey);
     // The page leaves a game (for a new one) by taking its keys away; its wait then never ends.
-    Module.detach = function() { canvas.removeEventListener("keydown", Module.onKey); };
+    Module.detach = function() {
+        Module.detached = true;
+        canvas.removeEventListener("keydown", Module.onKey);
+    };
     return true;
 });
 
@@ -83,6 +95,17 @@ EM_JS(void, web_present, (const Pixel* pixels, int x, int y, int w, int h), {
 EM_JS(void, web_black, (int x, int y, int w, int h), {
     Module.context.fillStyle = "#000";
     Module.context.fillRect(x, y, w, h);
+});
+
+EM_JS(void, web_new_screen, (), {
+    if (Module.onNewScreen) Module.onNewScreen();
+});
+
+// A text as the game wrote it: one byte a character, Latin-1.
+EM_JS(void, web_text, (const char* text, int length), {
+    let s = "";
+    for (let i = 0; i < length; i++) s += String.fromCharCode(HEAPU8[text + i]);
+    if (Module.onText) Module.onText(s);
 });
 
 EM_JS(int, web_take_key, (), {
@@ -119,6 +142,21 @@ const NamedKey named_keys[] = {
     {"F5", key::f5, true}, {"F6", key::f6, true}, {"F7", key::f7, true}, {"F8", key::f8, true},
     {"F9", key::f9, true},
 };
+
+// How much of the screen's words the page has been told: which screen, and how many of its texts.
+int told_screen = 0;
+std::size_t told_texts = 0;
+
+void tell_texts() {
+    if (screen_number() != told_screen) {
+        told_screen = screen_number();
+        told_texts = 0;
+        web_new_screen();
+    }
+    const std::vector<std::string>& texts = screen_texts();
+    for (; told_texts < texts.size(); ++told_texts)
+        web_text(texts[told_texts].data(), static_cast<int>(texts[told_texts].size()));
+}
 
 void take_keys() {
     for (int k = web_take_key(); k >= 0; k = web_take_key()) push_key(static_cast<unsigned char>(k));
@@ -159,13 +197,17 @@ void present(const Canvas& canvas, Rect changed) {
 void wait_for_key() {
     take_keys();
     while (!key_waiting()) {
+        tell_texts();
         web_wait();
         take_keys();
     }
 }
 
 void close_window() {
-    if (opened) web_close(true);
+    if (opened) {
+        tell_texts();
+        web_close(true);
+    }
     opened = false;
 }
 

@@ -45,6 +45,7 @@ usr/share/doc/pisica/changelog.gz
 usr/share/doc/pisica/copyright
 usr/share/doc/pisica/docs/final.png
 usr/share/doc/pisica/docs/intro.png
+usr/share/doc/pisica/docs/phone.png
 usr/share/doc/pisica/docs/round.png
 usr/share/games/pisica/matrice.in
 usr/share/icons/hicolor/128x128/apps/$id.png

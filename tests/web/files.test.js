@@ -4,7 +4,7 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const { test } = require("node:test");
-const { PAGE, SAMPLE, pageUrl, gameKeys, reference, open, start, press, expectCanvas } = require("./lib");
+const { PAGE, SAMPLE, pageUrl, gameKeys, reference, open, start, press, expectCanvas, spoken } = require("./lib");
 
 // Round 1's four guesses, and the pause after them: the solution panels show the boards.
 const round = gameKeys().slice(0, 9);
@@ -87,6 +87,8 @@ test("markup in a link's boards is shown as text and never runs", async () => {
     assert.match(told, /"<img"/);
     assert.equal(await message(page), told);
     assert.equal(await page.evaluate(() => document.querySelectorAll("#mesaj *, img").length), 0);
+    // Announced as it is shown: the status' text in the accessibility tree is the message, as text.
+    assert.equal(await page.getByRole("status").ariaSnapshot(), "- status: " + JSON.stringify(spoken(told)));
     // No script but the page's own.
     const own = fs.readFileSync(PAGE, "latin1").split("<script").length - 1;
     assert.equal(await page.evaluate(() => document.scripts.length), own);

@@ -1,12 +1,13 @@
-// A whole game in the page, opened from disk, with the canvas compared at every wait against
-// pisica-headless for the same keys; the end and "Joaca din nou"; the page served from loopback.
+// A whole game in the page, opened from disk, with the canvas and the live region's words compared at
+// every wait against pisica-headless for the same keys; the end and "Joaca din nou"; the page served from
+// loopback; what a screen reader finds in the page.
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, open, start, press, expectCanvas } = require("./lib");
+const { PAGE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, open, start, idle, press, expectCanvas, logOf, reference } = require("./lib");
 
 const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
@@ -27,6 +28,13 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
     for (let i = 1; i < keys.length; i++) {
       await press(page, [keys[i - 1]]);
       await expectCanvas(page, `key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)));
+      // The first round's panels are heard at its pause, and are gone from the log with its screen.
+      const heard = (await logOf(page)).texts;
+      if (i === 9) assert.ok(heard.includes("Solutia ta") && heard.includes("Solutia corecta"), "round 1's panels");
+      if (i === 10) {
+        assert.equal(heard[0], "Runda doi");
+        assert.ok(!heard.some((t) => /Solutia|Prima/.test(t)), "round 2's log holds nothing of round 1: " + heard);
+      }
     }
 
     // The key after the final score ends the game: the picture stays, a button offers a new game.
@@ -136,5 +144,68 @@ test("in a smaller viewport the canvas fits whole, its aspect kept, with no scro
     } finally {
       await b.close();
     }
+  }
+});
+
+test("a flood of typed-ahead keys: the log holds the screen the game waits on, and no more", async () => {
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page);
+    // A whole game typed in one go, keys far ahead of the game: it draws screen after screen and
+    // waits only at the final message.
+    const flood = bytesOf(keys.slice(0, -1));
+    await page.evaluate((bytes) => {
+      const canvas = document.getElementById("ecran");
+      for (const key of bytes) {
+        canvas.dispatchEvent(new KeyboardEvent("keydown", { key: { "\r": "Enter", "\x1b": "Escape" }[key] || key,
+                                                              bubbles: true, cancelable: true }));
+      }
+    }, flood);
+    await idle(page);
+    await expectCanvas(page, "flood-final", flood);
+    assert.equal(await page.locator("#voce p").count(), reference(flood).texts.length);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test("to a screen reader: a named picture, the live region, labelled controls, a visible focus", async () => {
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page);
+    // The canvas is a picture with a name; its words are in the log, which is out of sight only.
+    await page.getByRole("img", { name: "Ecranul jocului", exact: true }).waitFor();
+    const log = await page.evaluate(() => {
+      const v = document.getElementById("voce"), style = getComputedStyle(v);
+      return { live: v.getAttribute("aria-live"), display: style.display, visibility: style.visibility,
+               hidden: !!v.closest("[aria-hidden=true], [hidden]"), box: v.getBoundingClientRect().width };
+    });
+    assert.deepEqual(log, { live: "polite", display: "block", visibility: "visible", hidden: false, box: 1 });
+    assert.equal(await page.getByLabel("Tablele jocului (matrice.in)").getAttribute("type"), "file");
+    assert.equal(await page.getByRole("status").count(), 1);
+    const ring = (sel) => page.evaluate((s) => {
+      const style = getComputedStyle(document.querySelector(s));
+      return style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2;
+    }, sel);
+    assert.ok(await ring("#ecran"), "the canvas shows its focus");
+
+    // At the end the focus is on "Joaca din nou"; Tab goes on to the file chooser and back, in the
+    // page's order, each with its ring.
+    await page.keyboard.press("0");
+    const again = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    await again.waitFor({ state: "visible" });
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await focused(), "din-nou");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(), "fisier");
+    assert.ok(await ring("#fisier"), "the file chooser shows its focus");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "din-nou");
+    assert.ok(await ring("#din-nou"), "the button shows its focus");
+  } finally {
+    await b.close();
   }
 });

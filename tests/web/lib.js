@@ -53,6 +53,8 @@ function key(name) {
   throw new Error("no such key on the page: " + name);
 }
 
+const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
+
 // pisica-headless's escapes for a byte string.
 function script(bytes) {
   let s = "";
@@ -61,17 +63,27 @@ function script(bytes) {
   return s;
 }
 
-// The canvas pisica-headless draws where it waits after these bytes, as RGBA, with what it told stderr.
+// What pisica-headless shows where it waits after these bytes: its canvas as a PNG, the texts of its
+// current screen (PISICA_TEXT: one a line, Latin-1) and what it told stderr. The same bytes and data
+// give the same answer, so each is asked once.
+const references = new Map();
 function reference(bytes, data = SAMPLE) {
+  const id = sha256(Buffer.concat([Buffer.from(bytes, "latin1"), Buffer.from([0]), data || Buffer.from("-")])) + !!data;
+  if (!references.has(id)) references.set(id, runHeadless(bytes, data));
+  return references.get(id);
+}
+function runHeadless(bytes, data) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-ref-"));
   try {
     if (data) fs.writeFileSync(path.join(dir, "matrice.in"), data);
-    const png = path.join(dir, "canvas.png");
-    const run = spawnSync(HEADLESS, [], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png },
+    const png = path.join(dir, "canvas.png"), text = path.join(dir, "canvas.txt");
+    const run = spawnSync(HEADLESS, [], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png,
+                                                           PISICA_TEXT: text },
                                           stdio: ["ignore", "ignore", "pipe"], encoding: "latin1" });
     // 3: it waits past its keys, as the page does; 0: the keys ended the game.
     if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
-    return { png: fs.readFileSync(png), stderr: run.stderr.replace(/pisica-headless: the game waits.*\n/, "") };
+    const texts = fs.readFileSync(text, "latin1").split("\n").slice(0, -1);
+    return { png: fs.readFileSync(png), texts, stderr: run.stderr.replace(/pisica-headless: the game waits.*\n/, "") };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -111,9 +123,8 @@ function rgbaOf(png) {
   return out;
 }
 
-const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
-
-// Headless Chromium that reaches nothing but files and this machine's loopback.
+// Headless Chromium that reaches nothing but files and this machine's loopback; with `touch`, a phone's
+// or a tablet's: a touch screen (the primary pointer coarse) and a mobile viewport.
 async function open(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-profile-"));
   const context = await chromium.launchPersistentContext(profile, {
@@ -166,9 +177,36 @@ async function press(page, names) {
   }
 }
 
-// The canvas equals pisica-headless's for the same bytes and data, byte for byte.
+// A text as the accessibility tree gives it: white space collapsed and trimmed.
+const spoken = (text) => text.replace(/[\u200b\u00ad]/g, "").replace(/\s+/g, " ").trim();
+
+// What the page's live region holds, as Chromium's accessibility tree gives it (Playwright's aria
+// snapshot): its name, and the text of each paragraph in it ("" for an empty one).
+async function logOf(page) {
+  const snapshot = await page.getByRole("log").ariaSnapshot();
+  const [head, ...lines] = snapshot.split("\n");
+  const unquote = (v) => (v.startsWith('"') ? v.slice(1, -1).replace(/\\(x[0-9a-f]{2}|.)/g, (_, c) =>
+    c.length === 3 ? String.fromCharCode(parseInt(c.slice(1), 16)) : { b: "\b", f: "\f", n: "\n", r: "\r", t: "\t" }[c] || c) : v);
+  const texts = lines.map((line) => {
+    const m = /^  - paragraph(?:: (.*))?$/.exec(line);
+    assert.ok(m, "the log holds paragraphs only: " + line);
+    return unquote(m[1] || "");
+  });
+  return { head, texts };
+}
+
+// The live region says what the screen says: the texts of pisica-headless's current screen, in order.
+async function expectWords(page, label, texts) {
+  const log = await logOf(page);
+  assert.match(log.head, /^- log "Ce scrie pe ecran"/, label + ": the live region");
+  assert.deepEqual(log.texts, texts.map(spoken), label + ": the live region's words");
+}
+
+// The canvas equals pisica-headless's for the same bytes and data, byte for byte, and the live region
+// holds the same screen's words.
 async function expectCanvas(page, label, bytes, data = SAMPLE) {
   const ref = reference(bytes, data);
+  await expectWords(page, label, ref.texts);
   const want = sha256(rgbaOf(ref.png));
   const got = await page.evaluate(async () => {
     const c = document.getElementById("ecran");
@@ -197,5 +235,5 @@ function check(data) {
   }
 }
 
-module.exports = { PAGE, SAMPLE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, check, open, start, idle,
-                   press, expectCanvas };
+module.exports = { PAGE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
+                   open, start, idle, press, expectCanvas, logOf, expectWords, spoken };

@@ -1,0 +1,184 @@
+// Chromium is one engine of three: the whole keyboard game again in Firefox ESR (driven over WebDriver
+// BiDi by puppeteer-core) and in WebKitGTK (its MiniBrowser under an X server of the test's own, driven
+// by WebKitWebDriver over classic WebDriver), with the canvas and the live region's words compared at
+// every wait against pisica-headless; and one game by the on-screen keys in WebKit. Its driver takes a
+// "touch" pointer but delivers it as a mouse (pointerType "mouse"), so there the taps are the pointer
+// events a finger gives (a touch pointerdown, then the tap's click), dispatched from the page's script.
+"use strict";
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const net = require("node:net");
+const os = require("node:os");
+const path = require("node:path");
+const { test } = require("node:test");
+const { pageUrl, gameKeys, key, reference, rgbaOf, sha256 } = require("./lib");
+
+const FIREFOX = process.env.PISICA_FIREFOX || "/usr/bin/firefox-esr";
+const WEBDRIVER = process.env.PISICA_WEBKITDRIVER || "/usr/bin/WebKitWebDriver";
+const MINIBROWSER = process.env.PISICA_MINIBROWSER ||
+  fs.readdirSync("/usr/lib").map((d) => path.join("/usr/lib", d, "webkit2gtk-4.1/MiniBrowser")).find((f) => fs.existsSync(f));
+
+const keys = gameKeys();
+const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// In the page: the canvas' SHA-256 and the live region's paragraphs, as text.
+const SCREEN = `return (async () => {
+  const c = document.getElementById("ecran");
+  const d = c.getContext("2d").getImageData(0, 0, c.width, c.height);
+  const hash = new Uint8Array(await crypto.subtle.digest("SHA-256", d.data));
+  return { size: [c.width, c.height], hash: [...hash].map((b) => b.toString(16).padStart(2, "0")).join(""),
+           words: [...document.querySelectorAll("#voce p")].map((p) => p.textContent) };
+})();`;
+const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0)";
+const ENDED = "return !document.getElementById('sfarsit').hidden";
+
+async function expectScreen(engine, label, bytes) {
+  const ref = reference(bytes);
+  const want = sha256(rgbaOf(ref.png));
+  const got = await engine.run(SCREEN);
+  assert.deepEqual(got.size, [1200, 650], `${engine.name} ${label}: the canvas' backing store`);
+  assert.deepEqual(got.words, ref.texts, `${engine.name} ${label}: the live region's words`);
+  assert.equal(got.hash, want, `${engine.name} ${label}: the canvas differs from pisica-headless's`);
+}
+
+async function until(engine, script, what) {
+  for (let i = 0; i < 500; i++) {
+    if (await engine.run(script)) return;
+    await sleep(20);
+  }
+  throw new Error(`${engine.name}: ${what} did not come within 10 s`);
+}
+
+// The whole game of the keyboard tests, the canvas and the words compared at every wait.
+async function playGame(engine) {
+  await engine.open(pageUrl);
+  await until(engine, IDLE, "the intro");
+  await expectScreen(engine, "intro", "");
+  for (let i = 1; i < keys.length; i++) {
+    await engine.press(key(keys[i - 1]).press);
+    await until(engine, IDLE, "the wait after " + keys[i - 1]);
+    await expectScreen(engine, `key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)));
+  }
+  await engine.press(key(keys[keys.length - 1]).press);
+  await until(engine, ENDED, "Joaca din nou");
+  await expectScreen(engine, "after-the-end", bytesOf(keys));
+}
+
+test("Firefox ESR plays the whole game as Chromium does", async () => {
+  assert.ok(fs.existsSync(FIREFOX), `no ${FIREFOX}: install firefox-esr (scripts/deps.sh web)`);
+  const puppeteer = require("puppeteer-core");
+  const browser = await puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi", executablePath: FIREFOX,
+                                           headless: true, defaultViewport: { width: 1280, height: 800 } });
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    assert.match(await browser.version(), /^firefox\//);
+    await playGame({
+      name: "Firefox",
+      open: (url) => page.goto(url),
+      run: (script) => page.evaluate(new Function(script)),
+      press: (name) => page.keyboard.press(name === "Space" ? " " : name),
+    });
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A free TCP port on the loopback, for the WebDriver server.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer().on("error", reject);
+    server.listen(0, "127.0.0.1", () => { const { port } = server.address(); server.close(() => resolve(port)); });
+  });
+}
+
+// An X server of the test's own, on a free display; the WebDriver server; a MiniBrowser session.
+async function webkit() {
+  for (const [file, pkg] of [[WEBDRIVER, "webkit2gtk-driver"], [MINIBROWSER, "libwebkit2gtk-4.1-0"]])
+    assert.ok(file && fs.existsSync(file), `no ${file || "MiniBrowser"}: install ${pkg} (scripts/deps.sh web)`);
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-webkit-"));
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                     { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const stop = [() => xvfb.kill(), () => fs.rmSync(home, { recursive: true, force: true })];
+  const close = async () => { for (const s of stop.reverse()) await s(); };
+  try {
+    const display = await Promise.race([
+      new Promise((resolve) => xvfb.stdio[3].once("data", (d) => resolve(":" + String(d).trim()))),
+      sleep(10000).then(() => { throw new Error("Xvfb did not start"); })]);
+    const port = await freePort();
+    const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: home, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home };
+    delete env.WAYLAND_DISPLAY;
+    const driver = spawn(WEBDRIVER, ["--port=" + port], { env, stdio: "ignore" });
+    stop.push(() => driver.kill());
+    const base = `http://127.0.0.1:${port}`;
+    const call = async (method, url, body) => {
+      const r = await fetch(base + url, { method, headers: { "Content-Type": "application/json" },
+                                          body: body && JSON.stringify(body) });
+      const answer = await r.json();
+      if (!r.ok) throw new Error(`WebKitWebDriver ${method} ${url}: ${JSON.stringify(answer.value)}`);
+      return answer.value;
+    };
+    for (let i = 0; ; i++) {
+      try { await fetch(base + "/status"); break; } catch (e) { if (i > 200) throw e; await sleep(50); }
+    }
+    const session = await call("POST", "/session", { capabilities: { alwaysMatch: {
+      "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } } });
+    const at = "/session/" + session.sessionId;
+    stop.push(() => call("DELETE", at).catch(() => {}));
+    // W3C WebDriver's codes for the keys that are not characters.
+    const codes = { Enter: "\uE007", Escape: "\uE00C", Backspace: "\uE003", Tab: "\uE004", Space: " " };
+    return {
+      name: "WebKit", version: session.capabilities.browserVersion, close,
+      open: (url) => call("POST", at + "/url", { url }),
+      run: (script) => call("POST", at + "/execute/async", {
+        script: `const done = arguments[arguments.length - 1]; Promise.resolve((function () { ${script} })()).then(done);`,
+        args: [] }),
+      press: (name) => call("POST", at + "/actions", { actions: [{ type: "key", id: "keyboard", actions: [
+        { type: "keyDown", value: codes[name] || name }, { type: "keyUp", value: codes[name] || name }] }] }),
+      click: async (selector) => {
+        const element = Object.values(await call("POST", at + "/element", { using: "css selector", value: selector }))[0];
+        await call("POST", at + "/element/" + element + "/click", {});
+      },
+    };
+  } catch (e) {
+    await close();
+    throw e;
+  }
+}
+
+test("WebKitGTK plays the whole game as Chromium does, and a game by the on-screen keys", async () => {
+  const engine = await webkit();
+  try {
+    assert.match(engine.version, /^2\./);
+    await playGame(engine);
+
+    // The on-screen keys, shown by their switch; each tap as a finger gives it: a touch pointerdown on
+    // the key, then the tap's click, which must not press it twice.
+    await engine.open("about:blank");
+    await engine.open(pageUrl);
+    await until(engine, IDLE, "the intro");
+    await engine.click("#arata-taste");
+    assert.equal(await engine.run("return getComputedStyle(document.getElementById('taste')).display"), "grid");
+    const taps = keys.map((k, i) => (/^[0-9]$/.test(k) ? k : "50948"[i % 5]));
+    const tap = (digit) => engine.run(`
+      const key = [...document.querySelectorAll("#taste button")].find((b) => b.textContent === ${JSON.stringify(digit)});
+      key.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, cancelable: true, pointerType: "touch",
+                                                          isPrimary: true, button: 0 }));
+      key.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, detail: 1 }));
+      return true;`);
+    for (let i = 1; i < taps.length; i++) {
+      await tap(taps[i - 1]);
+      await until(engine, IDLE, "the wait after a tap on " + taps[i - 1]);
+      await expectScreen(engine, `tap${i}`, taps.slice(0, i).join(""));
+    }
+    await tap(taps[taps.length - 1]);
+    await until(engine, ENDED, "Joaca din nou");
+    await expectScreen(engine, "tap-end", taps.join(""));
+  } finally {
+    await engine.close();
+  }
+});

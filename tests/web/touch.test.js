@@ -1,0 +1,222 @@
+// The page on phones and tablets: Chromium with a touch screen, at the sizes of phones and tablets held
+// either way. A whole game played by tapping the on-screen keys alone, compared at every wait with
+// pisica-headless; the layout measured (every key in sight and big enough, nothing scrolls, nothing
+// covers what the game draws); and, with a mouse and a keyboard, the page as it was.
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { test } = require("node:test");
+const { ARTIFACTS, pageUrl, gameKeys, key, open, start, idle, press, expectCanvas, logOf } = require("./lib");
+
+const DIGITS = [..."1234567890"];
+// The whole game of the keyboard tests, with a digit wherever they press another key (at a pause and at
+// the end, where any key goes on).
+const spare = [..."50948"];
+const taps = gameKeys().map((k, i) => (/^[0-9]$/.test(k) ? k : spare[i % spare.length]));
+const keyOf = (page, digit) => page.getByRole("button", { name: digit, exact: true });
+
+async function tap(page, digits) {
+  for (const d of digits) {
+    await keyOf(page, d).tap();
+    await idle(page);
+  }
+}
+
+// The part of the canvas that the game draws on, in canvas pixels.
+const DRAWN = { x0: 40, y0: 40, x1: 1010, y1: 590 };
+
+// What the layout must hold, measured in the page.
+async function measure(page) {
+  return page.evaluate((drawn) => {
+    const canvas = document.getElementById("ecran"), c = canvas.getBoundingClientRect();
+    const scale = c.width / canvas.width;
+    const keys = [...document.querySelectorAll("#taste button")].map((b) => {
+      const r = b.getBoundingClientRect();
+      return { name: b.textContent, x0: r.left, y0: r.top, x1: r.right, y1: r.bottom };
+    });
+    // Points over the drawn part, every 10 canvas pixels and its edges: what a finger or an eye finds there.
+    const missed = [];
+    for (let y = drawn.y0; y <= drawn.y1; y += 10) {
+      for (let x = drawn.x0; x <= drawn.x1; x += 10) {
+        const px = c.left + (Math.min(x, drawn.x1 - 0.5)) * scale, py = c.top + (Math.min(y, drawn.y1 - 0.5)) * scale;
+        if (document.elementFromPoint(px, py) !== canvas) missed.push([x, y]);
+      }
+    }
+    const shown = (el) => { const r = el.getBoundingClientRect(); return r.width > 0 && r.left >= 0 && r.top >= 0 &&
+      r.right <= innerWidth && r.bottom <= innerHeight; };
+    return {
+      viewport: [innerWidth, innerHeight],
+      scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+      line: 21 * scale,
+      drawn: { x0: c.left + drawn.x0 * scale, y0: c.top + drawn.y0 * scale, x1: c.left + drawn.x1 * scale,
+               y1: c.top + drawn.y1 * scale },
+      keys, missed,
+      controls: shown(document.getElementById("fisier")) && shown(document.getElementById("arata-taste")),
+      turn: getComputedStyle(document.querySelector(".intoarce")).display !== "none",
+      zoom: document.querySelector("meta[name=viewport]").content,
+      keysStyle: (() => { const s = getComputedStyle(document.querySelector("#taste button"));
+        return [s.touchAction, s.userSelect || s.webkitUserSelect]; })(),
+    };
+  }, DRAWN);
+}
+
+function checkLayout(label, m, viewport) {
+  assert.deepEqual(m.viewport, [viewport.width, viewport.height], `${label}: the viewport`);
+  assert.deepEqual(m.scroll, m.viewport, `${label}: nothing to scroll`);
+  assert.deepEqual(m.missed, [], `${label}: the drawn part of the canvas is in sight and uncovered`);
+  assert.ok(m.drawn.x0 >= 0 && m.drawn.y0 >= 0 && m.drawn.x1 <= viewport.width + 0.5 && m.drawn.y1 <= viewport.height + 0.5,
+            `${label}: the drawn part fits`);
+  assert.deepEqual(m.keys.map((k) => k.name), [..."1234567890"], `${label}: ten keys, as a dial pad`);
+  for (const k of m.keys) {
+    assert.ok(k.x0 >= 0 && k.y0 >= 0 && k.x1 <= viewport.width && k.y1 <= viewport.height, `${label}: key ${k.name} in sight`);
+    assert.ok(k.x1 - k.x0 >= 44 && k.y1 - k.y0 >= 44, `${label}: key ${k.name} is ${k.x1 - k.x0}x${k.y1 - k.y0}`);
+    const d = m.drawn;
+    assert.ok(k.x0 >= d.x1 || k.x1 <= d.x0 || k.y0 >= d.y1 || k.y1 <= d.y0, `${label}: key ${k.name} covers the game`);
+  }
+  // A gap between any two keys.
+  for (const a of m.keys) {
+    for (const b of m.keys) {
+      if (a === b) continue;
+      const gap = Math.max(b.x0 - a.x1, a.x0 - b.x1, b.y0 - a.y1, a.y0 - b.y1);
+      assert.ok(gap >= 4, `${label}: keys ${a.name} and ${b.name} are ${gap} px apart`);
+    }
+  }
+  // The dial pad's rows: 1 2 3 / 4 5 6 / 7 8 9, and 0 under 8.
+  const at = (n) => m.keys.find((k) => k.name === n);
+  for (const [left, right] of [["1", "2"], ["2", "3"], ["4", "5"], ["7", "8"]]) assert.ok(at(left).x1 <= at(right).x0 && at(left).y0 === at(right).y0);
+  for (const [up, down] of [["1", "4"], ["4", "7"], ["8", "0"]]) assert.ok(at(up).y1 <= at(down).y0 && at(up).x0 === at(down).x0);
+  assert.ok(m.controls, `${label}: the file chooser and the keys' switch are in sight`);
+  assert.deepEqual(m.keysStyle, ["manipulation", "none"], `${label}: the keys neither zoom, scroll nor select`);
+  assert.doesNotMatch(m.zoom, /user-scalable|maximum-scale/, `${label}: the page can be zoomed`);
+}
+
+const viewports = [
+  { width: 844, height: 390 },   // a phone held sideways
+  { width: 390, height: 844 },   // the same phone upright
+  { width: 768, height: 1024 },  // a tablet upright
+  { width: 1024, height: 768 },  // a tablet held sideways
+  { width: 360, height: 640 },   // a small phone upright
+];
+
+for (const viewport of viewports) {
+  const label = `${viewport.width}x${viewport.height}`;
+  test(`touch ${label}: the layout, and a whole game played by taps alone`, async () => {
+    const b = await open({ viewport, touch: true });
+    try {
+      const { page } = b;
+      await start(page);
+      const m = await measure(page);
+      checkLayout(label, m, viewport);
+      if (viewport.width === 844) assert.ok(m.line >= 12, `${label}: a line of text is ${m.line} px tall`);
+      // Upright on a phone the page suggests turning it; sideways, or on a tablet, it does not.
+      assert.equal(m.turn, viewport.width < viewport.height && viewport.width < 600, `${label}: the hint to turn`);
+
+      await expectCanvas(page, `touch-${label}-intro`, "");
+      for (let i = 1; i < taps.length; i++) {
+        await tap(page, [taps[i - 1]]);
+        await expectCanvas(page, `touch-${label}-tap${i}`, taps.slice(0, i).join(""));
+        // Round 1's panels: the picture of the page as a player sees it.
+        if (i === 9) {
+          await page.waitForTimeout(200);  // the pressed key's light goes out
+          await page.screenshot({ path: path.join(ARTIFACTS, `web-phone-${label}.png`) });
+        }
+      }
+      // The keys never took the keyboard's place: the canvas kept the focus all along.
+      assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
+      await keyOf(page, taps[taps.length - 1]).tap();
+      const again = page.getByRole("button", { name: "Joaca din nou", exact: true });
+      await again.waitFor({ state: "visible" });
+      await expectCanvas(page, `touch-${label}-end`, taps.join(""));
+      // A tap on "Joaca din nou" starts a fresh game, played by taps again.
+      await again.tap();
+      await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);
+      await tap(page, taps.slice(0, 3));
+      await expectCanvas(page, `touch-${label}-again`, taps.slice(0, 3).join(""));
+      assert.deepEqual(b.errors, []);
+    } finally {
+      await b.close();
+    }
+  });
+}
+
+test("touch: 0 declines at the intro, and a digit out of 1 to 3 ends a round, as on a keyboard", async () => {
+  const b = await open({ viewport: viewports[0], touch: true });
+  try {
+    const { page } = b;
+    const again = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    for (const [label, digits] of [["decline", "0"], ["out-of-range", "12249"], ["column-0", "110"]]) {
+      await start(page);
+      await tap(page, digits.slice(0, -1));
+      await keyOf(page, digits[digits.length - 1]).tap();
+      await again.waitFor({ state: "visible" });
+      await expectCanvas(page, "touch-" + label, digits);
+    }
+  } finally {
+    await b.close();
+  }
+});
+
+test("touch: a data file's long message stays inside the footer, and the layout holds", async () => {
+  for (const viewport of [viewports[0], viewports[4]]) {
+    const b = await open({ viewport, touch: true });
+    try {
+      const { page } = b;
+      // Every round reads a word that is not a number: five messages.
+      await start(page, pageUrl + "#matrice=" + encodeURIComponent("x ".repeat(45)));
+      await tap(page, taps.slice(0, 10));
+      assert.match(await page.locator("#mesaj").textContent(), /runda 1 a citit 0/);
+      checkLayout(`${viewport.width}x${viewport.height} with messages`, await measure(page), viewport);
+    } finally {
+      await b.close();
+    }
+  }
+});
+
+test("with a mouse and a keyboard the page is as it was; its switch shows the keys, which then work beside the keyboard", async () => {
+  const viewport = { width: 1280, height: 800 };
+  const b = await open({ viewport });
+  try {
+    const { page } = b;
+    await start(page);
+    // No keys: the canvas whole, 1:1, centred at the top; the footer at the foot.
+    assert.equal(await page.getByRole("button", { name: "1", exact: true }).count(), 0);
+    assert.equal(await page.locator("#taste").isVisible(), false);
+    const box = await page.locator("canvas").boundingBox();
+    assert.deepEqual([box.x, box.y, box.width, box.height], [40, 0, 1200, 650]);
+    const footer = await page.locator("footer").boundingBox();
+    assert.equal(footer.y + footer.height, viewport.height);
+    assert.equal(await page.locator(".intoarce").isVisible(), false);
+    const toggle = page.getByRole("button", { name: "Taste pe ecran", exact: true });
+    assert.equal(await toggle.getAttribute("aria-pressed"), "false");
+
+    // Shown by the switch: the same layout rules as on a touch screen, the game still 1:1.
+    await toggle.click();
+    assert.equal(await toggle.getAttribute("aria-pressed"), "true");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran", "a click on the switch gives the keys back");
+    const m = await measure(page);
+    checkLayout("1280x800 with the keys", m, viewport);
+    assert.equal(m.line, 21);
+    // A click on a key, a key of the keyboard, a key's button activated by the keyboard (Enter on it),
+    // and by a screen reader (a click of its own): each queues one key.
+    await keyOf(page, "1").click();
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran", "a click on a key keeps the canvas' focus");
+    await press(page, ["2"]);
+    await keyOf(page, "2").focus();
+    await page.keyboard.press("Enter");
+    await idle(page);
+    await keyOf(page, "3").evaluate((button) => button.click());
+    await idle(page);
+    await expectCanvas(page, "mouse-and-keyboard", "1223");
+    assert.ok((await logOf(page)).texts.includes("3;"));
+
+    // Hidden again: the page as it was.
+    await toggle.click();
+    assert.equal(await page.locator("#taste").isVisible(), false);
+    const again = await page.locator("canvas").boundingBox();
+    assert.deepEqual([again.x, again.y, again.width, again.height], [40, 0, 1200, 650]);
+  } finally {
+    await b.close();
+  }
+});
