@@ -18,9 +18,12 @@
 # the program has drawn it.
 # Needs: weston, and SDL's window decorations (libdecor's cairo plugin) for the close button.
 
-WL_WIDTH=1280 WL_HEIGHT=800
+# Settings (environment): WL_WIDTH and WL_HEIGHT, weston's screen in its own units (default 1280x800);
+# WL_SCALE, its output's scale (default 1). The X window that shows it is WL_SCALE times as large, and
+# must fit in E2E_SCREEN with room below it.
+WL_WIDTH=${WL_WIDTH:-1280} WL_HEIGHT=${WL_HEIGHT:-800} WL_SCALE=${WL_SCALE:-1}
 # The title bar that the decorations draw above the drawing area, and the close button at its right end.
-WL_TITLE_BAR=24 WL_CLOSE_FROM_RIGHT=16
+WL_TITLE_BAR=$((24 * WL_SCALE)) WL_CLOSE_FROM_RIGHT=$((16 * WL_SCALE))
 WL_SCREEN=
 
 wl_start() {
@@ -40,7 +43,7 @@ startup-animation=none
 close-animation=none
 EOF
     XDG_RUNTIME_DIR="$E2E_WORK/runtime" weston --backend=x11-backend.so --use-pixman --width=$WL_WIDTH \
-        --height=$WL_HEIGHT --socket=wayland-e2e --config="$E2E_WORK/weston.ini" >"$E2E_WORK/wm.log" 2>&1 &
+        --height=$WL_HEIGHT --scale=$WL_SCALE --socket=wayland-e2e --config="$E2E_WORK/weston.ini" >"$E2E_WORK/wm.log" 2>&1 &
     WM_PID=$!
     WL_SCREEN=$("$XWIN" find --title "Weston Compositor - screen0" --timeout 10) ||
         { cat "$E2E_WORK/wm.log"; e2e_fail "weston did not start"; }
@@ -52,9 +55,9 @@ EOF
     export XDG_RUNTIME_DIR="$E2E_WORK/runtime" WAYLAND_DISPLAY=wayland-e2e SDL_VIDEODRIVER=wayland
     # The pointer to weston's top-left corner, then out of its X window; the keyboard to weston's X window.
     # (Weston's screen fits in the X screen with room below it.)
-    xdotool mousemove 0 0 mousemove 0 $((WL_HEIGHT + 10)) windowfocus --sync "$WL_SCREEN" ||
+    xdotool mousemove 0 0 mousemove 0 $((WL_HEIGHT * WL_SCALE + 10)) windowfocus --sync "$WL_SCREEN" ||
         e2e_fail "could not give weston the keyboard"
-    e2e_log "compositor: weston (X11 backend, pixman), screen ${WL_WIDTH}x$WL_HEIGHT in X window $WL_SCREEN"
+    e2e_log "compositor: weston (X11 backend, pixman), screen ${WL_WIDTH}x$WL_HEIGHT at scale $WL_SCALE in X window $WL_SCREEN"
 }
 
 wl_window() {
@@ -70,8 +73,11 @@ wl_window() {
 wl_close() {
     local width=${APP_WID%%x*}
     running "$APP_PID" || e2e_fail "the program ended before the window was closed"
+    # The pointer over the button first, and a moment for the decorations to see it there (at scale 2
+    # a click that comes with the pointer can be lost). Then the pointer back to its corner, and out: a
+    # window opened next is never under it.
+    xdotool mousemove $((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) $((APP_AREA_Y - WL_TITLE_BAR / 2)) sleep 0.2 ||
+        e2e_fail "xdotool could not move the pointer to the close button"
     APP_CLOSED_AT=$EPOCHREALTIME
-    # Then the pointer back to its corner, and out: a window opened next is never under it.
-    xdotool mousemove $((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) $((APP_AREA_Y - WL_TITLE_BAR / 2)) click 1 \
-        mousemove 0 0 mousemove 0 $((WL_HEIGHT + 10)) || e2e_fail "xdotool could not click the close button"
+    xdotool click 1 mousemove 0 0 mousemove 0 $((WL_HEIGHT * WL_SCALE + 10)) || e2e_fail "xdotool could not click the close button"
 }

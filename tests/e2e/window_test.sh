@@ -25,6 +25,16 @@
 #                  read, then closed there (under weston, with a French layout)
 #   no_renderer    (--wm weston) a Wayland session where no OpenGL can be had, so that nothing could show
 #                  the window: the same failed start
+# Scaled windows, on a 2560x1440 screen (E2E_SCREEN; under weston, WL_WIDTH and WL_HEIGHT):
+#   full_screen    F11 and Alt+Enter in turn switch full screen on and off: on, the drawing area is the
+#                  whole screen and shows the canvas at x2 at (80, 70), each pixel an exact 2x2 block, black
+#                  around it; off, the 1200x650 window again; neither key gives the game a byte. Then a whole
+#                  game played in full screen, the picture checked at every wait
+#   resize         (X) the window resized to 1500x900 shows the canvas at x1, centred; to 700x400, the whole
+#                  canvas scaled down with its aspect, 700x379 at (0, 10), also once a key has changed it;
+#                  back to 1200x650, one to one; then closed
+#   high_dpi       (--wm weston) an output at scale 2: the window's drawing area is 2400x1300 and shows the
+#                  canvas at x2, for a few keys; then closed
 # --wm weston: the game is a Wayland client of weston, nested in the X server; weston places its window.
 # The reference for each picture is pisica-headless's canvas (PISICA_KEYS, PISICA_PNG) for the keys so far.
 set -uo pipefail
@@ -181,6 +191,126 @@ failed_start() {
     e2e_log "$what: 'Tentativa nereusita ...' on standard output, status 1, after $took ms"
 }
 
+# --- Scaled windows ---------------------------------------------------------------------------------
+# A 2560x1440 screen: the canvas at x2 fills 2400x1300 of it, at (80, 70).
+full_width=2560 full_height=1440
+
+# The canvas for KEYS, shown in the rectangle WIDTHxHEIGHT at (X, Y) of the drawing area.
+check_view() {
+    local label=$1 x=$2 y=$3 w=$4 h=$5
+    shift 5
+    reference "$label" "$@"
+    app_expect_view "$label" "$REF" "$x" "$y" "$w" "$h"
+}
+
+# The drawing area is WIDTHxHEIGHT at (X, Y) on the screen.
+area_is() {
+    local geometry
+    read -r -a geometry <<<"$("$XWIN" geometry "$APP_WID")"
+    [ "${geometry[*]:0:4}" = "$3 $4 $1 $2" ] ||
+        e2e_fail "the drawing area is ${geometry[2]}x${geometry[3]} at (${geometry[0]}, ${geometry[1]}), not ${1}x$2 at ($3, $4)"
+}
+
+# KEY switches full screen on: the whole screen shows the canvas for KEYS... at x2.
+full_screen_on() {
+    local key=$1 label=$2
+    shift 2
+    app_keys "$key"
+    # Under weston, the drawing area is weston's whole screen.
+    [ "$wm" != weston ] || APP_WID=$WL_SCREEN
+    check_view "$label" 80 70 2400 1300 "$@"
+    area_is $full_width $full_height 0 0
+}
+
+# KEY switches full screen off: the 1200x650 window again, one to one.
+full_screen_off() {
+    local key=$1 label=$2
+    shift 2
+    app_keys "$key"
+    if [ "$wm" = weston ]; then
+        reference "$label" "$@"
+        wl_window "$REF"
+    else
+        check "$label" "$@"
+        area_is "$width" "$height" "$APP_AREA_X" "$APP_AREA_Y"
+    fi
+}
+
+# The same through ImageMagick: the screen is the canvas scaled by 200 % (-scale: each pixel a block),
+# centred on black.
+crosscheck_full_screen() {
+    local label=$1 pixels
+    convert "$REF" -scale 200% -background black -gravity center -extent ${full_width}x$full_height \
+        "$E2E_WORK/full.png" || e2e_fail "ImageMagick could not scale $REF"
+    import -silent -window "$APP_WID" "$E2E_WORK/import.png" 2>"$E2E_WORK/import.log" ||
+        e2e_fail "import could not capture the screen: $(cat "$E2E_WORK/import.log")"
+    pixels=$(compare -metric AE "$E2E_WORK/full.png" "$E2E_WORK/import.png" null: 2>&1)
+    if [ "$pixels" != 0 ]; then
+        keep_pictures "$label" "$E2E_WORK/full.png" "$E2E_WORK/import.png"
+        e2e_fail "picture '$label' through ImageMagick (-scale 200%): $pixels pixels differ"
+    fi
+    e2e_log "picture '$label' through ImageMagick (-scale 200%, import, compare): same"
+}
+
+scenario_full_screen() {
+    start_game
+    full_screen_on F11 full-intro
+    crosscheck_full_screen full-intro
+    full_screen_off alt+Return window-intro
+    full_screen_on alt+Return full-again
+    full_screen_off F11 window-again
+    full_screen_on F11 full-game
+    for ((i = 1; i <= ${#game_keys[@]}; i++)); do
+        keys=("${game_keys[@]:0:i}")
+        app_keys "${keys[i - 1]}"
+        if ((i == ${#game_keys[@]})); then
+            app_exit 0 2
+        else
+            check_view "$(printf 'full-key%02d-%s' "$i" "${keys[i - 1]}")" 80 70 2400 1300 "${keys[@]}"
+        fi
+    done
+}
+
+# Resizes the window's drawing area to WIDTHxHEIGHT, as a player dragging its edge does.
+resize_to() {
+    xdotool windowsize "$APP_WID" "$1" "$2" || e2e_fail "xdotool could not resize the window to $1x$2"
+}
+
+scenario_resize() {
+    start_game
+    resize_to 1500 900
+    check_view larger 150 125 1200 650
+    area_is 1500 900 "$APP_AREA_X" "$APP_AREA_Y"
+    resize_to 700 400
+    check_view smaller 0 10 700 379
+    app_keys 1 2
+    check_view smaller-after-keys 0 10 700 379 1 2
+    resize_to "$width" "$height"
+    check one-to-one 1 2
+    close_window
+    app_exit 0 0.5 "$APP_CLOSED_AT"
+}
+
+# Weston's output at scale 2: a drawing area of twice the window's size, the canvas at x2.
+scenario_high_dpi() {
+    [ "$wm" = weston ] || usage
+    start_session
+    mkdir -p "$E2E_WORK/game" "$E2E_WORK/ref"
+    cp "$data" "$E2E_WORK/game/matrice.in"
+    cp "$data" "$E2E_WORK/ref/matrice.in"
+    app_start "$E2E_WORK/game" "${program[@]}"
+    cd "$E2E_WORK/ref" || exit 1
+    reference intro
+    convert "$REF" -scale 200% "$E2E_WORK/intro-x2.png" || e2e_fail "ImageMagick could not scale $REF"
+    wl_window "$E2E_WORK/intro-x2.png"
+    check_view intro 0 0 2400 1300
+    app_keys 1 2 3
+    check_view first-keys 0 0 2400 1300 1 2 3
+    wl_close
+    app_exit 0 0.5 "$APP_CLOSED_AT"
+}
+# ------------------------------------------------------------------------------------------------------
+
 e2e_begin "$name" "$artifacts" "$xwin"
 case $scenario in
     no_display) ;;
@@ -232,6 +362,9 @@ case $scenario in
         start_game
         close_after keys-without-a-byte 1 "${no_byte_keys[@]}" a
         ;;
+    full_screen) scenario_full_screen ;;
+    resize) [ "$wm" != weston ] || usage; scenario_resize ;;
+    high_dpi) scenario_high_dpi ;;
     # No X, no Wayland (an empty runtime directory), no video driver chosen.
     no_display) failed_start "no display" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_WORK/game" ;;
     # No EGL vendor library: neither OpenGL nor OpenGL ES, and Wayland has no window surface in memory.
