@@ -4,7 +4,8 @@
 # of weston nested in the same X server.
 #   bench/run.sh BUILD_DIR           the full run: RUNS runs (default 7) of 5 s each per program
 #   bench/run.sh --smoke BUILD_DIR   every benchmark once and briefly: that they build and run
-# Needs Xvfb, valgrind and weston (scripts/deps.sh bench). Starts its own X server and stops it at the end.
+# Needs Xvfb, valgrind, weston, openbox and xprop (scripts/deps.sh bench). Starts its own X servers and
+# stops them at the end.
 set -euo pipefail
 
 smoke=0
@@ -14,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-7} idle=5 keys=1000
 if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
 
-for tool in Xvfb valgrind weston; do
+for tool in Xvfb valgrind weston openbox xprop; do
   command -v $tool >/dev/null || { echo "run.sh: $tool is missing (bash scripts/deps.sh bench)" >&2; exit 2; }
 done
 for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe; do
@@ -22,10 +23,12 @@ for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_p
 done
 
 work=$(mktemp -d)
-xvfb="" weston=""
+xvfb="" weston="" big_xvfb="" wm=""
 stop() { if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi; }
 cleanup() {
   stop "$weston"
+  stop "$wm"
+  stop "$big_xvfb"
   stop "$xvfb"
   rm -rf "$work"
 }
@@ -70,6 +73,23 @@ keys_game=$("$build/bench/key_echo" $keys)
 keys_bare=$("$build/bench/bare_window" --keys $keys)
 read -r key_game_med key_game_p99 <<<"$keys_game"
 read -r key_bare_med key_bare_p99 <<<"$keys_bare"
+
+# Key -> echo with the window full screen, where the canvas is shown at x2: a 2560x1440 X server of its
+# own, and openbox, which grants full screen (its default configuration, whatever the user's own).
+Xvfb -displayfd 4 -screen 0 2560x1440x24 -nolisten tcp 4>"$work/big_display" 2>"$work/big_xvfb.log" &
+big_xvfb=$!
+for _ in $(seq 200); do [ -s "$work/big_display" ] && break; sleep 0.05; done
+[ -s "$work/big_display" ] || { cat "$work/big_xvfb.log" >&2; echo "run.sh: the second Xvfb did not start" >&2; exit 1; }
+big=":$(head -n1 "$work/big_display")"
+mkdir -p "$work/home"
+DISPLAY=$big HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 200); do DISPLAY=$big xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+keys_full=$(DISPLAY=$big "$build/bench/key_echo" $keys --full-screen)
+read -r key_full_med key_full_p99 <<<"$keys_full"
+stop "$wm"
+stop "$big_xvfb"
+wm="" big_xvfb=""
 
 # A whole game: "1" to play, five rounds of four guesses and a pause key, then the last key. Under an
 # empty environment, so that the count does not move with the caller's variables.
@@ -125,6 +145,8 @@ row "key -> echo on screen, median (ms)" "$(ms "$key_game_med")" "$(ms "$key_bar
   "$(ratio "$key_game_med" "$key_bare_med")" "<= 1 ms"
 row "key -> echo on screen, 99th pct (ms)" "$(ms "$key_game_p99")" "$(ms "$key_bare_p99")" \
   "$(ratio "$key_game_p99" "$key_bare_p99")" "<= 1 ms"
+row "  full screen at x2, median (ms)" "$(ms "$key_full_med")" "-" "-" "<= 1 ms"
+row "  full screen at x2, 99th pct (ms)" "$(ms "$key_full_p99")" "-" "-" "<= 1 ms"
 row "instructions, whole game, headless" "$instructions" "-" "-" "tracked"
 row "under weston (Wayland), both on a renderer:" "" "" "" ""
 row "start-up: exec -> intro on screen (ms)" "$wl_start_g" "$wl_start_b" "$(ratio "$wl_start_g" "$wl_start_b")" "known"
