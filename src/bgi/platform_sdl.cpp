@@ -4,7 +4,8 @@
 // Limitations:  built for, but not tested on, macOS. Keys arrive as Latin-1 bytes: characters above 255
 //               queue nothing. Only the video drivers that show a window are tried (not "offscreen" or
 //               "dummy"), unless SDL_VIDEODRIVER names one. On Wayland the compositor places the window:
-//               the position asked for is not kept.
+//               the position asked for is not kept. Under X, full screen is the window manager's to
+//               grant (_NET_WM_STATE_FULLSCREEN): without one, F11 leaves the window's size as it is.
 // Keys:         F11 and Alt+Enter switch full screen on and off: borderless, on the window's own display,
 //               at the desktop's resolution (no change of video mode). Neither queues a byte, and Enter
 //               pressed with Alt is no Enter for the game. Alt+F4 closes the window, also without a
@@ -36,7 +37,6 @@
 // reason closegraph only hides the window (see close_window).
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
