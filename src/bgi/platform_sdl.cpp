@@ -82,6 +82,10 @@ bool start_video() {
 bool repaint = false;  // the next present paints the whole drawing area: the surface may be new
 
 void show_all() {
+    if (texture) {
+        texture_shown = false;  // it holds the whole canvas already: only to be shown again
+        return;
+    }
     repaint = true;
     present(canvas(), canvas().bounds());
 }
@@ -347,10 +351,14 @@ void wait_for_key() {
     while (!key_waiting()) {
         show_window_texture();
         SDL_Event e;
-        if (SDL_WaitEvent(&e))
-            handle(e);
-        else
+        if (!SDL_WaitEvent(&e)) {
             SDL_Delay(10);  // the event queue failed; do not spin
+            continue;
+        }
+        // Every event that came with it too, before the window is shown again: a close request behind
+        // a run of exposures ends the game at once, and the exposures cost one showing, not one each.
+        do handle(e);
+        while (SDL_PollEvent(&e));
     }
 }
 

@@ -8,8 +8,8 @@
 #   wl_window PICTURE.png       waits until PICTURE.png shows anywhere on weston's screen, byte for byte, and
 #                               takes that place as the program's drawing area (APP_WID is then the area,
 #                               WIDTHxHEIGHT+X+Y, which app_expect and app_crosscheck take as they take a window)
-#   wl_close                    a click on the close button of the window's title bar; APP_CLOSED_AT is
-#                               when the click began
+#   wl_close                    a click on the close button of the window's title bar, once the button is
+#                               lit up under the pointer; APP_CLOSED_AT is when the click began
 #
 # Weston places a new window itself, wherever it likes on its screen, and focuses it: nothing here clicks
 # into its screen but wl_close. Its pointer stays in the screen's top-left corner, above any window's title
@@ -71,13 +71,22 @@ wl_window() {
 }
 
 wl_close() {
-    local width=${APP_WID%%x*}
+    local width=${APP_WID%%x*} x y spot i
     running "$APP_PID" || e2e_fail "the program ended before the window was closed"
-    # The pointer over the button first, and a moment for the decorations to see it there (at scale 2
-    # a click that comes with the pointer can be lost). Then the pointer back to its corner, and out: a
-    # window opened next is never under it.
-    xdotool mousemove $((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) $((APP_AREA_Y - WL_TITLE_BAR / 2)) sleep 0.2 ||
-        e2e_fail "xdotool could not move the pointer to the close button"
+    x=$((APP_AREA_X + width - WL_CLOSE_FROM_RIGHT)) y=$((APP_AREA_Y - WL_TITLE_BAR / 2))
+    # The pointer over the button first, until the decorations light it up: they have seen the pointer
+    # there (a click that comes with the pointer can be lost on a busy machine). What is watched lies up
+    # and left of the pointer, where weston's arrow never covers the button. Then the click, and the
+    # pointer back to its corner, and out: a window opened next is never under it.
+    spot="6x6+$((x - 8))+$((y - 8))"
+    "$XWIN" capture "$spot" "$E2E_WORK/button.png" || e2e_fail "could not capture the close button"
+    xdotool mousemove $x $y || e2e_fail "xdotool could not move the pointer to the close button"
+    for ((i = 0; i < 250; i++)); do
+        "$XWIN" capture "$spot" "$E2E_WORK/button-now.png" || e2e_fail "could not capture the close button"
+        cmp -s "$E2E_WORK/button.png" "$E2E_WORK/button-now.png" || break
+        sleep 0.02
+    done
+    ((i < 250)) || e2e_fail "the close button did not light up under the pointer within 5 s"
     APP_CLOSED_AT=$EPOCHREALTIME
     xdotool click 1 mousemove 0 0 mousemove 0 $((WL_HEIGHT * WL_SCALE + 10)) || e2e_fail "xdotool could not click the close button"
 }

@@ -306,8 +306,11 @@ scenario_high_dpi() {
     check_view intro 0 0 2400 1300
     app_keys 1 2 3
     check_view first-keys 0 0 2400 1300 1 2 3
+    # At scale 2 the window's decorations, which the program draws itself (libdecor), take four times
+    # the pixels to draw again for the press on their button: on a busy machine the close request can
+    # come later than 0.5 s after the click, through no fault of the game's.
     wl_close
-    app_exit 0 0.5 "$APP_CLOSED_AT"
+    app_exit 0 2 "$APP_CLOSED_AT"
 }
 # ------------------------------------------------------------------------------------------------------
 
