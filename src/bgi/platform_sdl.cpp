@@ -5,7 +5,8 @@
 //               queue nothing. Only the video drivers that show a window are tried (not "offscreen" or
 //               "dummy"), unless SDL_VIDEODRIVER names one. On Wayland the compositor places the window:
 //               the position asked for is not kept. Under X, full screen is the window manager's to
-//               grant (_NET_WM_STATE_FULLSCREEN): without one, F11 leaves the window's size as it is.
+//               grant (_NET_WM_STATE_FULLSCREEN): without one, the window keeps its size while SDL
+//               takes it for the screen's, and the picture is shown out of place.
 // Keys:         F11 and Alt+Enter switch full screen on and off: borderless, on the window's own display,
 //               at the desktop's resolution (no change of video mode). Neither queues a byte, and Enter
 //               pressed with Alt is no Enter for the game. Alt+F4 closes the window, also without a
