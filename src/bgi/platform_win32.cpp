@@ -40,7 +40,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "arguments.h"
 #include "core.h"
@@ -63,7 +62,7 @@ const int icon_resource = 1;
 int canvas_width = 0, canvas_height = 0;  // the window's size at scale 1
 bool full_screen = false;
 WINDOWPLACEMENT windowed{};  // where the window was before full screen
-std::vector<Pixel> band;     // rows of a scaled picture on their way to the screen
+Pixel band[16384];           // rows of a scaled picture on their way to the screen (64 KB, zeroed by the loader)
 
 // Windows 10's calls for a window's DPI, where the system has them.
 template <class Function>
@@ -133,16 +132,19 @@ void show_area(HDC dc, const Canvas& canvas, const View& v, Rect area) {
                           static_cast<UINT>(h), canvas.row(y), &info, DIB_RGB_COLORS);
         return;
     }
-    // Scaled: a band of rows at a time, some 256 KB.
-    const int rows = std::max(1, std::min(h, 65536 / w));
-    band.resize(static_cast<std::size_t>(w) * rows);
-    info.bmiHeader.biWidth = w;
-    for (int y = area.y0; y < area.y1; y += rows) {
-        const int n = std::min(rows, area.y1 - y);
-        draw_view(canvas, v, {area.x0, y, area.x1, y + n}, band.data(), w);
-        info.bmiHeader.biHeight = -n;
-        SetDIBitsToDevice(dc, area.x0, y, static_cast<DWORD>(w), static_cast<DWORD>(n), 0, 0, 0,
-                          static_cast<UINT>(n), band.data(), &info, DIB_RGB_COLORS);
+    // Scaled: a band of rows at a time; a row wider than the band goes in pieces.
+    const int piece = std::min(w, static_cast<int>(sizeof band / sizeof band[0]));
+    const int rows = std::max(1, std::min(h, static_cast<int>(sizeof band / sizeof band[0]) / piece));
+    for (int x = area.x0; x < area.x1; x += piece) {
+        const int pw = std::min(piece, area.x1 - x);
+        info.bmiHeader.biWidth = pw;
+        for (int y = area.y0; y < area.y1; y += rows) {
+            const int n = std::min(rows, area.y1 - y);
+            draw_view(canvas, v, {x, y, x + pw, y + n}, band, pw);
+            info.bmiHeader.biHeight = -n;
+            SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(pw), static_cast<DWORD>(n), 0, 0, 0,
+                              static_cast<UINT>(n), band, &info, DIB_RGB_COLORS);
+        }
     }
 }
 
