@@ -4,7 +4,7 @@
 # of weston nested in the same X server.
 #   bench/run.sh BUILD_DIR           the full run: RUNS runs (default 7) of 5 s each per program
 #   bench/run.sh --smoke BUILD_DIR   every benchmark once and briefly: that they build and run
-# Needs what scripts/deps.sh bench installs. Starts its own X server and weston, and stops them at the end.
+# Needs what scripts/deps.sh bench installs. Starts its own X servers and weston, and stops them at the end.
 set -euo pipefail
 
 smoke=0
@@ -17,7 +17,7 @@ if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
 # The X server and weston are the window tests' own (tests/kit): they stop when this script ends.
 source "$here/../tests/kit/kit.sh"
 E2E_DEPS=bench
-e2e_need Xvfb valgrind weston
+e2e_need Xvfb valgrind weston openbox xprop
 for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe tests/kit/xwin; do
   [ -x "$build/$f" ] || e2e_skip "$build/$f is not built: make bench builds it"
 done
@@ -59,6 +59,18 @@ keys_game=$("$build/bench/key_echo" $keys)
 keys_bare=$("$build/bench/bare_window" --keys $keys)
 read -r key_game_med key_game_p99 <<<"$keys_game"
 read -r key_bare_med key_bare_p99 <<<"$keys_bare"
+
+# Key -> echo with the window full screen, where the canvas is shown at x2: a 2560x1440 X server of its
+# own, started by the kit in a subshell, and openbox, which grants full screen.
+keys_full=$(
+  E2E_SCREEN=2560x1440x24 XVFB_PID= WM_PID=
+  x_start openbox >&2
+  "$build/bench/key_echo" $keys --full-screen
+  status=$?
+  stop_pid "$WM_PID"
+  stop_pid "$XVFB_PID"
+  exit $status
+)
 
 # A whole game: "1" to play, five rounds of four guesses and a pause key, then the last key. Under an
 # empty environment, so that the count does not move with the caller's variables.
@@ -109,6 +121,8 @@ row "key -> echo on screen, median (ms)" "$(ms "$key_game_med")" "$(ms "$key_bar
   "$(ratio "$key_game_med" "$key_bare_med")" "<= 1 ms"
 row "key -> echo on screen, 99th pct (ms)" "$(ms "$key_game_p99")" "$(ms "$key_bare_p99")" \
   "$(ratio "$key_game_p99" "$key_bare_p99")" "<= 1 ms"
+row "  full screen at x2, median (ms)" "$(ms "$key_full_med")" "-" "-" "<= 1 ms"
+row "  full screen at x2, 99th pct (ms)" "$(ms "$key_full_p99")" "-" "-" "<= 1 ms"
 row "instructions, whole game, headless" "$instructions" "-" "-" "tracked"
 row "under weston (Wayland), both on a renderer:" "" "" "" ""
 row "start-up: exec -> intro on screen (ms)" "$wl_start_g" "$wl_start_b" "$(ratio "$wl_start_g" "$wl_start_b")" "known"

@@ -1,11 +1,15 @@
-# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix).
+# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64-win32).
 # Used by the "windows" preset: cmake --preset windows && cmake --build --preset windows
+# The win32 thread model: the game runs on one thread, and the C++ runtime's few locks (locale set-up,
+# local statics) then use Windows' own, where the posix model links the winpthreads library into
+# pisica.exe, 13 KB of the 1 MB it must stay under. A build directory made with another compiler must be
+# made anew (CMake keeps the compiler it found first).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(mingw_prefix x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
+set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-win32)
 set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
 
 # Libraries and packages come from the Windows sysroot only; the build's own tools from the host.

@@ -9,11 +9,12 @@ declare -A group
 group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools libgtest-dev libx11-dev"
 # pisica.exe: the mingw-w64 cross compiler, NSIS for its installer, and Wine to play it in the tests;
 # icoutils to read its resources, unzip and python3 to open its zip and its shortcut.
-group[windows]="g++-mingw-w64-x86-64-posix nsis wine wine64 icoutils unzip python3"
+group[windows]="g++-mingw-w64-x86-64-win32 nsis wine wine64 icoutils unzip python3"
 # The benchmarks: an X server of their own, started as the window tests start theirs (xdotool, and
 # xmodmap from x11-xserver-utils), the watcher's Xlib, callgrind for instruction counts, and weston for
-# the figures under Wayland, where the window is shown through OpenGL over EGL (Mesa).
-group[bench]="xvfb xdotool x11-xserver-utils libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri"
+# the figures under Wayland, where the window is shown through OpenGL over EGL (Mesa); openbox to grant
+# the window full screen for the key -> echo at x2, and xprop (x11-utils) to see it is there.
+group[bench]="xvfb xdotool x11-xserver-utils libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri openbox x11-utils"
 # The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
 group[fuzz]="clang libclang-rt-14-dev"
 # The page (make web): Emscripten and binaryen; its tests: headless Chromium, driven from Node.js, and the

@@ -71,11 +71,37 @@ TEST_F(SdlKeys, EachKindOfKeyBecomesItsBytes) {
          std::string("\0H\0L\0R", 6)},
         {"keypad, Num Lock on", [] { key(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM); text("8"); }, "8"},
         {"no character, no code", [] { key(SDLK_F12); key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT); key(SDLK_a, SDL_SCANCODE_A, KMOD_CTRL); }, ""},
+        // Full screen on and off: no byte, and Enter with Alt is no Enter.
+        {"F11", [] { key(SDLK_F11, SDL_SCANCODE_F11); key(SDLK_F11, SDL_SCANCODE_F11); }, ""},
+        {"Alt+Enter", [] { key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT); key(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT); }, ""},
     };
     for (const auto& c : cases) {
         c.press();
         EXPECT_EQ(read_all(), c.bytes) << c.name;
     }
+}
+
+TEST_F(SdlKeys, F11AndAltEnterSwitchFullScreenOnceAPress) {
+    SDL_Window* window = SDL_GetWindowFromID(1);  // the game's one window
+    ASSERT_NE(window, nullptr);
+    auto full = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP; };
+    auto held = [](SDL_Keycode sym) {  // the key repeating while held down
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = 1;
+        SDL_PushEvent(&e);
+    };
+    ASSERT_FALSE(full());
+    key(SDLK_F11, SDL_SCANCODE_F11);
+    EXPECT_EQ(read_all(), "");
+    EXPECT_TRUE(full());
+    held(SDLK_F11);
+    EXPECT_EQ(read_all(), "");
+    EXPECT_TRUE(full());
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_EQ(read_all(), "");
+    EXPECT_FALSE(full());
 }
 
 TEST_F(SdlKeys, KeysWaitInOrderUntilRead) {

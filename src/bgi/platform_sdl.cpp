@@ -4,7 +4,18 @@
 // Limitations:  built for, but not tested on, macOS. Keys arrive as Latin-1 bytes: characters above 255
 //               queue nothing. Only the video drivers that show a window are tried (not "offscreen" or
 //               "dummy"), unless SDL_VIDEODRIVER names one. On Wayland the compositor places the window:
-//               the position asked for is not kept.
+//               the position asked for is not kept. Under X, full screen is the window manager's to
+//               grant (_NET_WM_STATE_FULLSCREEN): without one, the window keeps its size while SDL
+//               takes it for the screen's, and the picture is shown out of place.
+// Keys:         F11 and Alt+Enter switch full screen on and off: borderless, on the window's own display,
+//               at the desktop's resolution (no change of video mode). Neither queues a byte, and Enter
+//               pressed with Alt is no Enter for the game. Alt+F4 closes the window, also without a
+//               window manager.
+// Size:         the window opens with a drawing area of the canvas' size and may be resized or maximised;
+//               the canvas is shown at the largest whole scale that fits, centred on black, each pixel an
+//               exact block, or scaled down with its aspect when the area is smaller (scale.h). High DPI
+//               is allowed: a Wayland output at scale 2 gives the window twice the pixels, and the canvas
+//               shows at x2.
 // Dependencies: SDL2 (libsdl2-dev). Where SDL's driver has a window surface in memory (X11, Windows),
 //               it is filled in software: no GPU, no OpenGL. Where it has none (Wayland), an
 //               SDL_Renderer shows a streaming texture, over EGL and OpenGL (Mesa's software rasteriser
@@ -17,6 +28,9 @@
 // texture takes only the rectangle that changed. Either way the texture is the canvas' own pixel format,
 // copied one to one: the pixels on screen are the canvas'.
 //
+// At scale 1 the canvas' changed rectangle is converted straight into the window surface, as it always
+// was; at any other scale draw_view writes the changed blocks there. Through a texture, the renderer
+// scales the whole texture as it shows it (nearest neighbour at a whole scale, linear when smaller).
 // The wait for a key sleeps in SDL_WaitEvent and repaints from the canvas whenever the system asks.
 // Through a texture, the window is shown as each wait begins (see show_window_texture).
 // Closing the window ends the program at once with status 0, without tearing SDL down: under X,
@@ -24,14 +38,15 @@
 // reason closegraph only hides the window (see close_window).
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core.h"
 #include "icon.h"
 #include "keycodes.h"
 #include "platform.h"
+#include "scale.h"
 
 namespace bgi::platform {
 namespace {
@@ -41,6 +56,9 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 bool texture_shown = true;  // false while the texture holds changes that the window does not show yet
+// How the window surface shows the canvas now; a surface of another size paints it anew.
+View surface_view;
+std::vector<Pixel> line;  // one row of a scaled picture, for a surface of another pixel format
 
 // The drivers that show nothing: SDL falls back on them quietly when there is no display, and the
 // game would then play unseen and never end.
@@ -62,7 +80,16 @@ bool start_video() {
     return false;
 }
 
-void show_all() { present(canvas(), canvas().bounds()); }
+bool repaint = false;  // the next present paints the whole drawing area: the surface may be new
+
+void show_all() {
+    if (texture) {
+        texture_shown = false;  // it holds the whole canvas already: only to be shown again
+        return;
+    }
+    repaint = true;
+    present(canvas(), canvas().bounds());
+}
 
 void set_icon() {
     Icon icon = window_icon();
@@ -121,9 +148,25 @@ int control_character(SDL_Keycode sym) {
     }
 }
 
-void key_down(const SDL_Keysym& k) {
+void toggle_full_screen() {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A keyboard game: in full screen the pointer is hidden over it.
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    // The surface may be new even where the size is not (no window manager to grant full screen).
+    show_all();
+}
+
+void key_down(const SDL_KeyboardEvent& e) {
+    const SDL_Keysym& k = e.keysym;
     // Without a window manager nobody turns Alt+F4 into a close request; do it here.
     if (k.sym == SDLK_F4 && (k.mod & KMOD_ALT)) window_closed();
+    // Full screen on and off; a key held down switches once.
+    const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
+    if (k.sym == SDLK_F11 || (enter && (k.mod & KMOD_ALT))) {
+        if (!e.repeat) toggle_full_screen();
+        return;
+    }
     if (int c = control_character(k.sym)) {
         push_key(static_cast<unsigned char>(c));
     } else if (int code = extended_code(k)) {
@@ -154,7 +197,7 @@ void handle(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 show_all();
             break;
-        case SDL_KEYDOWN: key_down(e.key.keysym); break;
+        case SDL_KEYDOWN: key_down(e.key); break;
         case SDL_TEXTINPUT: text_input(e.text.text); break;
         default: break;
     }
@@ -182,10 +225,40 @@ void show_texture(const Canvas& canvas, Rect changed) {
 // then cost one copy of the window, and nobody can see the canvas between them.
 void show_window_texture() {
     if (!texture || texture_shown) return;
-    SDL_Rect all{0, 0, canvas().width(), canvas().height()};
-    SDL_RenderCopy(renderer, texture, &all, &all);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const View v = fit(canvas().width(), canvas().height(), w, h);
+    const Rect p = v.picture;
+    if (p.x0 != 0 || p.y0 != 0 || p.x1 != w || p.y1 != h) {  // black around the picture
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    if (!p.empty()) {
+        SDL_SetTextureScaleMode(texture, v.scale > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_Rect all{0, 0, canvas().width(), canvas().height()};
+        SDL_Rect to{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+        SDL_RenderCopy(renderer, texture, &all, &to);
+    }
     SDL_RenderPresent(renderer);
     texture_shown = true;
+}
+
+// The view's rectangle `area` of the drawing area into the window surface: straight in when the surface
+// holds the canvas' own pixel format (X11 at depth 24), else a row at a time through `line`.
+void draw_into(SDL_Surface* surface, const Canvas& canvas, const View& v, Rect area) {
+    auto* first = static_cast<unsigned char*>(surface->pixels) + area.y0 * surface->pitch + area.x0 * 4;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        draw_view(canvas, v, area, reinterpret_cast<Pixel*>(first), surface->pitch / 4);
+        return;
+    }
+    const int w = area.x1 - area.x0;
+    line.resize(static_cast<std::size_t>(w));
+    auto* to = static_cast<unsigned char*>(surface->pixels) + area.y0 * surface->pitch +
+               area.x0 * surface->format->BytesPerPixel;
+    for (int y = area.y0; y < area.y1; ++y, to += surface->pitch) {
+        draw_view(canvas, v, {area.x0, y, area.x1, y + 1}, line.data(), w);
+        SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, line.data(), w * 4, surface->format->format, to, surface->pitch);
+    }
 }
 
 }  // namespace
@@ -199,7 +272,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", PISICA_APP_ID, 0);
     if (!start_video()) return false;
     // Hidden until it has a way to show the canvas: making a renderer may make the window anew.
-    window = SDL_CreateWindow(title, left, top, width, height, SDL_WINDOW_HIDDEN);
+    window = SDL_CreateWindow(title, left, top, width, height,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window || !can_show(width, height)) {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -208,6 +282,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
         return false;
     }
     set_icon();
+    // The surface's view as it opens: one to one, so that its first picture is the plain copy.
+    surface_view = fit(width, height, width, height);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
@@ -226,34 +302,64 @@ void present(const Canvas& canvas, Rect changed) {
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
-    changed.x1 = std::min(changed.x1, surface->w);
-    changed.y1 = std::min(changed.y1, surface->h);
-    if (changed.empty()) return;
-    const int w = changed.x1 - changed.x0, h = changed.y1 - changed.y0;
-    SDL_Rect r{changed.x0, changed.y0, w, h};
-    if (canvas.blank()) {
-        // All black: painted so without reading the canvas, whose pages stay untouched.
-        SDL_FillRect(surface, &r, SDL_MapRGB(surface->format, 0, 0, 0));
-    } else {
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        const Pixel* from = canvas.row(changed.y0) + changed.x0;
-        auto* to = static_cast<unsigned char*>(surface->pixels) + changed.y0 * surface->pitch +
-                   changed.x0 * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, canvas.width() * static_cast<int>(sizeof(Pixel)),
-                          surface->format->format, to, surface->pitch);
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const View v = fit(canvas.width(), canvas.height(), surface->w, surface->h);
+    bool whole = false;
+    if (v != surface_view || repaint) {
+        // A new size (resized, maximised, full screen) or a repaint: black around the picture, and all of
+        // the picture.
+        surface_view = v;
+        repaint = false;
+        const Rect p = v.picture;
+        const SDL_Rect around[] = {{0, 0, surface->w, p.y0}, {0, p.y1, surface->w, surface->h - p.y1},
+                                   {0, p.y0, p.x0, p.y1 - p.y0}, {p.x1, p.y0, surface->w - p.x1, p.y1 - p.y0}};
+        for (const SDL_Rect& r : around)
+            if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, black);
+        changed = canvas.bounds();
+        whole = true;
     }
-    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    Rect area = on_screen(v, changed);
+    if (!area.empty() && !canvas.blank() && v.scale != 1) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        draw_into(surface, canvas, v, area);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else if (!area.empty()) {
+        const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+        SDL_Rect r{area.x0, area.y0, w, h};
+        if (canvas.blank()) {
+            // All black: painted so without reading the canvas, whose pages stay untouched.
+            SDL_FillRect(surface, &r, black);
+        } else {
+            // One to one: the changed rectangle converted straight into the surface.
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            const Pixel* from = canvas.row(changed.y0) + changed.x0;
+            auto* to = static_cast<unsigned char*>(surface->pixels) + area.y0 * surface->pitch +
+                       area.x0 * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, canvas.width() * static_cast<int>(sizeof(Pixel)),
+                              surface->format->format, to, surface->pitch);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        }
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window);
+    } else if (!area.empty()) {
+        SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    }
 }
 
 void wait_for_key() {
     while (!key_waiting()) {
         show_window_texture();
         SDL_Event e;
-        if (SDL_WaitEvent(&e))
-            handle(e);
-        else
+        if (!SDL_WaitEvent(&e)) {
             SDL_Delay(10);  // the event queue failed; do not spin
+            continue;
+        }
+        // Every event that came with it too, before the window is shown again: a close request behind
+        // a run of exposures ends the game at once, and the exposures cost one showing, not one each.
+        do handle(e);
+        while (SDL_PollEvent(&e));
     }
 }
 

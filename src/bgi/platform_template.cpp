@@ -24,6 +24,9 @@ bool open_window(int width, int height, const char* title, int left, int top) {
 // Shows the rectangle `changed` of the canvas (already inside it), at once: each drawing call is on
 // screen when it returns. Read the pixels through canvas.row(y); while canvas.blank(), every pixel is
 // black and may be painted so without reading them. Repaint from canvas() whenever the system asks.
+// Where the window can take another size than the canvas' (resized, full screen, a high-DPI display),
+// show the view that scale.h's fit gives for its drawing area: the part on_screen(view, changed), its
+// pixels from draw_view, black around the picture.
 void present(const Canvas& canvas, Rect changed) { (void)canvas, (void)changed; }
 
 // Waits, without spinning, until at least one key has been queued (push_key): a character as its

@@ -3,12 +3,24 @@
 // Platform:     Windows (the desktop; also Wine). Built by mingw-w64 or MSVC, as a console program so
 //               that a start that failed can say so on standard output; the console is let go when no
 //               one else uses it (see release_own_console).
-// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. The window is neither
-//               resizable nor scaled: one canvas pixel is one screen pixel.
-// Dependencies: user32 and gdi32 only; the program links statically and needs nothing installed.
+// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing.
+// Keys:         F11 and Alt+Enter switch full screen on and off: the window without its frame over the
+//               whole of its own monitor, at the desktop's resolution (no change of display mode).
+//               Neither queues a byte (Alt+Enter is a system key, which types nothing). Alt+F4 closes.
+// Size:         the window may be resized or maximised; the canvas is shown at the largest whole scale
+//               that fits its client area, centred on black, each pixel an exact block, or scaled down
+//               with its aspect when the area is smaller (scale.h). The program's manifest
+//               (packaging/windows/pisica.manifest) makes it per-monitor DPI aware (v2): Windows never
+//               stretches its window. It opens with its client area at the display's whole scale (x2 at
+//               200 %, x1 at 100 %, 125 % and 150 %) where that fits the work area, else the largest that
+//               does, and takes the same rule again when moved to a monitor of another DPI.
+// Dependencies: user32 and gdi32 only; the program links statically and needs nothing installed. The
+//               calls of Windows 10 for a window's DPI are looked up when the program starts, so that it
+//               still runs where they are missing (there, at the system's DPI).
 //
-// The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so they go to the screen as they
-// are, with SetDIBitsToDevice. The wait for a key sleeps in GetMessage. Closing the window ends the
+// The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so at scale 1 they go to the screen
+// as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
+// of rows at a time, which goes the same way. The wait for a key sleeps in GetMessage. Closing the window ends the
 // process at once with status 0, and closegraph leaves the window to the process' end as well: neither
 // destroys it, since under Wine destroying a window waits two seconds for a window manager that may not
 // be there. The window takes the program's icon (resource 1) when the program carries one.
@@ -25,6 +37,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -32,36 +45,162 @@
 #include "core.h"
 #include "keycodes.h"
 #include "platform.h"
+#include "scale.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace bgi::platform {
 namespace {
 
 HWND window = nullptr;
 const wchar_t* const class_name = L"pisica";
-const DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+const DWORD window_style = WS_OVERLAPPEDWINDOW;
 // The icon group that the program's resources hold (packaging/windows/pisica.rc.in).
 const int icon_resource = 1;
+int canvas_width = 0, canvas_height = 0;  // the window's size at scale 1
+bool full_screen = false;
+WINDOWPLACEMENT windowed{};  // where the window was before full screen
+Pixel band[16384];           // rows of a scaled picture on their way to the screen (64 KB, zeroed by the loader)
 
-// Copies the canvas' rectangle r (already clipped) to the window at the same place.
-void blit(HDC dc, const Canvas& canvas, Rect r) {
-    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+// Windows 10's calls for a window's DPI, where the system has them.
+template <class Function>
+Function from_user32(const char* name) {
+    FARPROC f = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(f));
+}
+const auto dpi_for_window = from_user32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+const auto adjust_for_dpi = from_user32<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+
+int dpi_of(HWND hwnd) {
+    if (dpi_for_window) return static_cast<int>(dpi_for_window(hwnd));
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The window's outer rectangle, at (left, top), for a client area of the canvas at the whole scale that
+// a display of `dpi` asks for and `monitor`'s work area has room for.
+RECT window_rect(int dpi, HMONITOR monitor, int left, int top) {
+    RECT frame{0, 0, 0, 0};
+    if (adjust_for_dpi)
+        adjust_for_dpi(&frame, window_style, FALSE, 0, static_cast<UINT>(dpi));
+    else
+        AdjustWindowRectEx(&frame, window_style, FALSE, 0);
+    const int frame_w = frame.right - frame.left, frame_h = frame.bottom - frame.top;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    int room_w = canvas_width, room_h = canvas_height;
+    if (GetMonitorInfoW(monitor, &info)) {
+        room_w = info.rcWork.right - info.rcWork.left - frame_w;
+        room_h = info.rcWork.bottom - info.rcWork.top - frame_h;
+    }
+    const int s = window_scale(dpi, canvas_width, canvas_height, room_w, room_h);
+    return {left, top, left + canvas_width * s + frame_w, top + canvas_height * s + frame_h};
+}
+
+// The view of the canvas in the window's client area as it is now.
+View current_view() {
+    RECT client{0, 0, 0, 0};
+    GetClientRect(window, &client);
+    return fit(canvas().width(), canvas().height(), client.right, client.bottom);
+}
+
+// Shows the client area's rectangle `area`, within the picture, as the view `v` shows the canvas.
+void show_area(HDC dc, const Canvas& canvas, const View& v, Rect area) {
+    if (area.empty()) return;
+    const int w = area.x1 - area.x0, h = area.y1 - area.y0;
     if (canvas.blank()) {
         // All black: painted so without reading the canvas, whose pages stay untouched.
-        PatBlt(dc, r.x0, r.y0, w, h, BLACKNESS);
+        PatBlt(dc, area.x0, area.y0, w, h, BLACKNESS);
         return;
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = canvas.width();  // the row stride
-    info.bmiHeader.biHeight = -h;           // negative: the first row is the top one
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    // The DIB handed over starts at the rectangle's first row and holds just its rows, so the source
-    // rows are counted from 0 whichever way up the call counts them.
-    const Pixel* rows = canvas.row(r.y0);
-    SetDIBitsToDevice(dc, r.x0, r.y0, static_cast<DWORD>(w), static_cast<DWORD>(h), r.x0, 0, 0,
-                      static_cast<UINT>(h), rows, &info, DIB_RGB_COLORS);
+    if (v.scale == 1) {
+        // The canvas' own rows. The DIB handed over starts at the rectangle's first row and holds just
+        // its rows, so the source rows are counted from 0 whichever way up the call counts them.
+        const int x = area.x0 - v.picture.x0, y = area.y0 - v.picture.y0;
+        info.bmiHeader.biWidth = canvas.width();  // the row stride
+        info.bmiHeader.biHeight = -h;             // negative: the first row is the top one
+        SetDIBitsToDevice(dc, area.x0, area.y0, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0,
+                          static_cast<UINT>(h), canvas.row(y), &info, DIB_RGB_COLORS);
+        return;
+    }
+    // Scaled: a band of rows at a time; a row wider than the band goes in pieces.
+    const int piece = std::min(w, static_cast<int>(sizeof band / sizeof band[0]));
+    const int rows = std::max(1, std::min(h, static_cast<int>(sizeof band / sizeof band[0]) / piece));
+    for (int x = area.x0; x < area.x1; x += piece) {
+        const int pw = std::min(piece, area.x1 - x);
+        info.bmiHeader.biWidth = pw;
+        for (int y = area.y0; y < area.y1; y += rows) {
+            const int n = std::min(rows, area.y1 - y);
+            draw_view(canvas, v, {x, y, x + pw, y + n}, band, pw);
+            info.bmiHeader.biHeight = -n;
+            SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(pw), static_cast<DWORD>(n), 0, 0, 0,
+                              static_cast<UINT>(n), band, &info, DIB_RGB_COLORS);
+        }
+    }
+}
+
+// A repaint of the client area's rectangle `dirty`: black around the picture, the picture within it.
+void repaint(HDC dc, Rect dirty) {
+    const View v = current_view();
+    const Rect p = v.picture;
+    const Rect around[] = {{dirty.x0, dirty.y0, dirty.x1, std::min(dirty.y1, p.y0)},
+                           {dirty.x0, std::max(dirty.y0, p.y1), dirty.x1, dirty.y1},
+                           {dirty.x0, std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x0), std::min(dirty.y1, p.y1)},
+                           {std::max(dirty.x0, p.x1), std::max(dirty.y0, p.y0), dirty.x1, std::min(dirty.y1, p.y1)}};
+    for (const Rect& r : around)
+        if (!r.empty() && !p.empty()) PatBlt(dc, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, BLACKNESS);
+    if (p.empty()) {
+        PatBlt(dc, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0, BLACKNESS);
+        return;
+    }
+    show_area(dc, canvas(), v, {std::max(dirty.x0, p.x0), std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x1),
+                                std::min(dirty.y1, p.y1)});
+}
+
+// Full screen: the window without its frame over its whole monitor; then back where it was.
+void toggle_full_screen() {
+    if (!full_screen) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        windowed.length = sizeof windowed;
+        if (!GetWindowPlacement(window, &windowed) ||
+            !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info))
+            return;
+        const RECT& m = info.rcMonitor;
+        SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        SetWindowPos(window, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+        SetWindowLongPtrW(window, GWL_STYLE, window_style | WS_VISIBLE);
+        SetWindowPlacement(window, &windowed);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    full_screen = !full_screen;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// Moved to a monitor of another DPI: the same rule as at the start, where Windows suggests; in full screen
+// or maximised, the place Windows suggests (the new monitor's).
+void dpi_changed(int dpi, const RECT& suggested) {
+    RECT r = suggested;
+    if (full_screen) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &info)) r = info.rcMonitor;
+    } else if (!IsZoomed(window)) {
+        r = window_rect(dpi, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), suggested.left, suggested.top);
+    }
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The keys without a character: the byte 0, then this code; 0 for a key that is not one of them. The
@@ -94,17 +233,32 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
-            Rect dirty = canvas().clip({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom});
-            if (!dirty.empty()) blit(dc, canvas(), dirty);
+            Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+            if (!dirty.empty()) repaint(dc, dirty);
             EndPaint(hwnd, &ps);
             return 0;
         }
         case WM_ERASEBKGND:
-            return 1;  // the canvas covers the whole client area
+            return 1;  // the canvas and the black around it cover the whole client area
         case WM_CHAR:
             character(wparam);
             return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+Enter; any other system key (Alt+F4...) is Windows' own.
+            if (wparam != VK_RETURN) break;
+            if (!(lparam & (1 << 30))) toggle_full_screen();  // once a press, not as it repeats
+            return 0;
+        case WM_SYSCHAR:
+            if (wparam == '\r') return 0;  // Alt+Enter's character: nothing, not even a beep
+            break;
+        case WM_DPICHANGED:
+            dpi_changed(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            return 0;
         case WM_KEYDOWN:
+            if (wparam == VK_F11) {
+                if (!(lparam & (1 << 30))) toggle_full_screen();
+                return 0;
+            }
             if (int code = extended_code(wparam)) {
                 push_key(0);
                 push_key(static_cast<unsigned char>(code));
@@ -113,8 +267,9 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         case WM_CLOSE:
             window_closed();
         default:
-            return DefWindowProcW(hwnd, message, wparam, lparam);
+            break;
     }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 // The title's bytes are Latin-1 characters, as the keys are.
@@ -151,6 +306,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;  // a new size repaints all: the picture moves, or scales
     wc.lpfnWndProc = window_procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -165,6 +321,12 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     window = CreateWindowW(class_name, widen(title).c_str(), window_style, left, top, outer.right - outer.left,
                            outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
+    canvas_width = width, canvas_height = height;
+    // Now that the window is on a monitor: that monitor's DPI gives the frame's size and the scale.
+    RECT fitted = window_rect(dpi_of(window), MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), left, top);
+    if (fitted.right - fitted.left != outer.right - outer.left || fitted.bottom - fitted.top != outer.bottom - outer.top)
+        SetWindowPos(window, nullptr, left, top, fitted.right - fitted.left, fitted.bottom - fitted.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     UpdateWindow(window);
@@ -177,7 +339,8 @@ void present(const Canvas& canvas, Rect changed) {
     if (changed.empty()) return;
     HDC dc = GetDC(window);
     if (!dc) return;
-    blit(dc, canvas, changed);
+    const View v = current_view();
+    show_area(dc, canvas, v, on_screen(v, changed));
     ReleaseDC(window, dc);
     GdiFlush();
 }

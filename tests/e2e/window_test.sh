@@ -16,6 +16,17 @@
 #   no_display     no display at all: standard output is exactly "Tentativa nereusita ...", status 1, within 5 s
 #   no_renderer    (--wm weston) a Wayland session where no OpenGL can be had, so that nothing could show
 #                  the window: the same failed start
+# and these three, of windows at other sizes, on a 2560x1440 screen (E2E_SCREEN; under weston, WL_WIDTH,
+# WL_HEIGHT and WL_SCALE):
+#   full_screen    F11 and Alt+Enter in turn switch full screen on and off: on, the drawing area is the
+#                  whole screen and shows the canvas at x2 at (80, 70), each pixel an exact 2x2 block, black
+#                  around it; off, the 1200x650 window again; neither key gives the game a byte. Then a whole
+#                  game played in full screen, the picture checked at every wait
+#   resize         (X) the window resized to 1500x900 shows the canvas at x1, centred; to 700x400, the whole
+#                  canvas scaled down with its aspect, 700x379 at (0, 10), also once a key has changed it;
+#                  back to 1200x650, one to one; then closed
+#   high_dpi       (--wm weston) an output at scale 2: the window's drawing area is 2400x1300 and shows the
+#                  canvas at x2, for a few keys; then closed
 # --wm weston: the game is a Wayland client of weston, nested in the X server; weston places its window.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -72,6 +83,54 @@ failed_start() {
     e2e_log "$what: 'Tentativa nereusita ...' on standard output, status 1, after $took ms"
 }
 
+# --- Windows at other sizes (the checks are the kit's, scaled.sh) ----------------------------------
+scenario_full_screen() {
+    start_game
+    full_screen_on F11 full-intro
+    crosscheck_full_screen full-intro
+    full_screen_switches
+    full_screen_game
+}
+
+# Resizes the window's drawing area to WIDTHxHEIGHT, as a player dragging its edge does.
+resize_to() {
+    xdotool windowsize "$APP_WID" "$1" "$2" || e2e_fail "xdotool could not resize the window to $1x$2"
+}
+
+scenario_resize() {
+    [ "$wm" != weston ] || usage
+    start_game
+    resize_to 1500 900
+    check_view larger 150 125 1200 650
+    area_is 1500 900 "$APP_AREA_X" "$APP_AREA_Y"
+    resize_to 700 400
+    check_view smaller 0 10 700 379
+    app_keys 1 2
+    check_view smaller-after-keys 0 10 700 379 1 2
+    resize_to "$E2E_WIDTH" "$E2E_HEIGHT"
+    check one-to-one 1 2
+    close_window
+    app_exit 0 0.5 "$APP_CLOSED_AT"
+}
+
+# Weston's output at scale 2: a drawing area of twice the window's size, the canvas at x2.
+scenario_high_dpi() {
+    [ "$wm" = weston ] || usage
+    app_start "$E2E_GAME_DIR" "${E2E_PROGRAM[@]}"
+    reference intro
+    convert "$REF" -scale 200% "$E2E_WORK/intro-x2.png" || e2e_fail "ImageMagick could not scale $REF"
+    wl_window "$E2E_WORK/intro-x2.png"
+    check_view intro 0 0 2400 1300
+    app_keys 1 2 3
+    check_view first-keys 0 0 2400 1300 1 2 3
+    # At scale 2 the window's decorations, which the program draws itself (libdecor), take four times
+    # the pixels to draw again for the press on their button: on a busy machine the close request can
+    # come later than 0.5 s after the click, through no fault of the game's.
+    wl_close
+    app_exit 0 2 "$APP_CLOSED_AT"
+}
+# ------------------------------------------------------------------------------------------------------
+
 e2e_begin "$name" "$artifacts" "$xwin"
 case $scenario in
     # No X, no Wayland (an empty runtime directory), no video driver chosen.
@@ -81,6 +140,11 @@ case $scenario in
         [ "$wm" = weston ] || usage
         start_session
         failed_start "no OpenGL under Wayland" __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent
+        ;;
+    full_screen | resize | high_dpi)
+        play_setup "$headless" "$data" "$game_dir"
+        start_session
+        "scenario_$scenario"
         ;;
     *)
         scenario_load "$scenario"

@@ -7,9 +7,10 @@
 #   wayland.sh  weston in that X server, with weston.ini
 #   wine.sh     a Wine prefix
 #   play.sh     the scenarios, and the checks they are made of
+#   scaled.sh   windows at other sizes: the canvas at a whole scale, or scaled down
 E2E_KIT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SETTLE_GIVEN=${E2E_SETTLE:-}
-for part in skip x11 wayland wine play; do
+for part in skip x11 wayland wine play scaled; do
     source "$E2E_KIT/$part.sh"
 done
 unset part

@@ -19,9 +19,12 @@
 # bar, so that it is never in the picture.
 # Needs: weston, and SDL's window decorations (libdecor's cairo plugin) for the close button.
 
-WL_WIDTH=${WL_WIDTH:-1280} WL_HEIGHT=${WL_HEIGHT:-800}
+# Settings (environment): WL_WIDTH and WL_HEIGHT, weston's screen in its own units (default 1280x800);
+# WL_SCALE, its output's scale (default 1). The X window that shows it is WL_SCALE times as large, and
+# must fit in E2E_SCREEN with room below it.
+WL_WIDTH=${WL_WIDTH:-1280} WL_HEIGHT=${WL_HEIGHT:-800} WL_SCALE=${WL_SCALE:-1}
 # The title bar that the decorations draw above the drawing area, and the close button at its right end.
-WL_TITLE_BAR=24 WL_CLOSE_FROM_RIGHT=16
+WL_TITLE_BAR=$((24 * WL_SCALE)) WL_CLOSE_FROM_RIGHT=$((16 * WL_SCALE))
 WL_SCREEN=
 
 wl_start() {
@@ -35,7 +38,7 @@ wl_start() {
     fi
     mkdir -m 0700 "$E2E_WORK/runtime"
     XDG_RUNTIME_DIR="$E2E_WORK/runtime" weston --backend=x11-backend.so --use-pixman --width=$WL_WIDTH \
-        --height=$WL_HEIGHT --socket=wayland-e2e --config="$E2E_KIT/weston.ini" >"$E2E_WORK/wm.log" 2>&1 &
+        --height=$WL_HEIGHT --scale=$WL_SCALE --socket=wayland-e2e --config="$E2E_KIT/weston.ini" >"$E2E_WORK/wm.log" 2>&1 &
     WM_PID=$!
     WL_SCREEN=$("$XWIN" find --title "Weston Compositor - screen0" --timeout 10) ||
         { cat "$E2E_WORK/wm.log"; e2e_fail "weston did not start"; }
@@ -51,9 +54,9 @@ wl_start() {
     E2E_WM=weston
     # The pointer to weston's top-left corner, then out of its X window; the keyboard to weston's X window.
     # (Weston's screen fits in the X screen with room below it.)
-    xdotool mousemove 0 0 mousemove 0 $((WL_HEIGHT + 10)) windowfocus --sync "$WL_SCREEN" ||
+    xdotool mousemove 0 0 mousemove 0 $((WL_HEIGHT * WL_SCALE + 10)) windowfocus --sync "$WL_SCREEN" ||
         e2e_fail "could not give weston the keyboard"
-    e2e_log "compositor: weston (X11 backend, pixman), screen ${WL_WIDTH}x$WL_HEIGHT in X window $WL_SCREEN"
+    e2e_log "compositor: weston (X11 backend, pixman), screen ${WL_WIDTH}x$WL_HEIGHT at scale $WL_SCALE in X window $WL_SCREEN"
 }
 
 wl_window() {
@@ -83,7 +86,7 @@ wl_close() {
     read -r -t 10 -u "$fd_out" at || e2e_fail "xdotool could not click the close button: $(cat "$E2E_WORK/click.log")"
     APP_CLOSED_AT=$EPOCHREALTIME
     # Then the pointer back to its corner, and out: a window opened next is never under it.
-    printf 'mousemove 0 0\nmousemove 0 %d\n' $((WL_HEIGHT + 10)) >&"$fd_in"
+    printf 'mousemove 0 0\nmousemove 0 %d\n' $((WL_HEIGHT * WL_SCALE + 10)) >&"$fd_in"
     exec {fd_in}>&-
     wait "$WL_CLICK_PID" || e2e_fail "xdotool failed: $(cat "$E2E_WORK/click.log")"
 }

@@ -19,6 +19,10 @@
 #                                   never does, fails and leaves the two pictures and their difference in
 #                                   ARTIFACTS, beside the test log
 #   app_crosscheck LABEL PICTURE.png  the same comparison once more through ImageMagick (import, compare)
+#   app_expect_view LABEL PICTURE.png X Y WIDTH HEIGHT
+#                                   the same for a scaled window: the drawing area shows PICTURE.png in the
+#                                   rectangle WIDTHxHEIGHT at (X, Y), black around it; a whole multiple of
+#                                   its size in exact blocks, a smaller one as box averages (xwin expect-view)
 #   app_close                       asks the window to close as a window manager does (WM_DELETE_WINDOW);
 #                                   APP_CLOSED_AT is when the X server had the request ($EPOCHREALTIME's form)
 #   app_exit STATUS WITHIN [SINCE]  the program ends with STATUS within WITHIN seconds: from SINCE (an
@@ -220,6 +224,21 @@ app_expect() {
         e2e_fail "picture '$label': $said"
     fi
     e2e_log "picture '$label': $said"
+}
+
+app_expect_view() {
+    local label=$1 picture=$2 said status
+    shift 2
+    said=$("$XWIN" expect-view "$APP_WID" "$picture" "$@" "$E2E_SETTLE" "$E2E_WORK/window.png" 2>&1)
+    status=$?
+    if [ $status -ne 0 ]; then
+        # The whole area as it should be, rather than the canvas alone.
+        [ -s "$E2E_WORK/window.png.expected.png" ] && picture="$E2E_WORK/window.png.expected.png"
+        keep_pictures "$label" "$picture" "$E2E_WORK/window.png"
+        running "$APP_PID" || said="$said (the program has ended)"
+        e2e_fail "picture '$label' at $3x$4+$1+$2: $said"
+    fi
+    e2e_log "picture '$label', shown $3x$4 at ($1, $2): $said"
 }
 
 app_crosscheck() {

@@ -13,6 +13,12 @@
  *   xwin expect WID EXPECTED.png SEC [ACTUAL.png]
  *        captures until the picture equals EXPECTED.png byte for byte (RGB), for at most SEC seconds;
  *        when it never does, saves the last capture as ACTUAL.png and tells where they differ
+ *   xwin expect-view WID EXPECTED.png X Y WIDTH HEIGHT SEC [ACTUAL.png]
+ *        the same, for a canvas shown scaled: the drawing area holds the picture EXPECTED.png shows in
+ *        the rectangle WIDTHxHEIGHT at (X, Y), black everywhere else. A whole multiple s of the picture's
+ *        size: each of its pixels an exact s x s block. Smaller: each pixel of the rectangle the rounded
+ *        average of the picture's pixels in its box, the box of pixel d along a side of n pixels (the
+ *        picture's N) running from floor(d * N / n) to floor((d + 1) * N / n)
  *   xwin locate WID PICTURE.png SEC
  *        waits until PICTURE.png shows byte for byte anywhere within the drawing area, for at most SEC
  *        seconds; prints where, as an area (below). For a window drawn by a nested compositor, which
@@ -175,6 +181,13 @@ static Window search(Window w, long pid, const char *title) {
     return found;
 }
 
+static int parse_int(const char *s) {
+    char *end;
+    long v = strtol(s, &end, 10);
+    if (!*s || *end) die(2, "not a whole number: '%s'", s);
+    return (int)v;
+}
+
 static double parse_seconds(const char *s) {
     char *end;
     double v = strtod(s, &end);
@@ -311,9 +324,12 @@ static unsigned char *capture(Window w, int *width, int *height) {
     unsigned char *rgb = malloc((size_t)g.width * g.height * 3);
     if (!rgb) die(2, "out of memory");
     unsigned char *p = rgb;
+    /* 32 bits a pixel in the machine's order: read straight, as XGetPixel would, but faster. */
+    int direct = img->bits_per_pixel == 32 && img->byte_order == (*(const unsigned char *)&(int){1} ? LSBFirst : MSBFirst);
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {
-            unsigned long v = XGetPixel(img, x, y);
+            unsigned long v = direct ? *(const unsigned int *)(img->data + (size_t)y * img->bytes_per_line + 4 * (size_t)x)
+                                     : XGetPixel(img, x, y);
             *p++ = (unsigned char)((v >> rs) & 255);
             *p++ = (unsigned char)((v >> gs) & 255);
             *p++ = (unsigned char)((v >> bs) & 255);
@@ -336,26 +352,72 @@ static int cmd_capture(Window w, const char *path) {
     return 0;
 }
 
-static int cmd_expect(Window w, const char *expected_path, double timeout, const char *actual_path) {
-    int ew, eh, channels;
-    unsigned char *expected = stbi_load(expected_path, &ew, &eh, &channels, 3);
-    if (!expected) die(2, "cannot read %s: %s", expected_path, stbi_failure_reason());
+/* Where expect-view puts the picture in the drawing area: none (width 0) for plain expect. */
+struct placing {
+    int x, y, width, height;
+};
+
+/* The drawing area of width x height that shows `picture` (pw x ph) placed as `at` says, black around. */
+static unsigned char *compose(const unsigned char *picture, int pw, int ph, struct placing at, int width, int height) {
+    unsigned char *area = calloc((size_t)width * height, 3);
+    if (!area) die(2, "out of memory");
+    int whole = at.width % pw == 0 && at.height % ph == 0 && at.width / pw == at.height / ph && at.width >= pw;
+    for (int y = 0; y < at.height; ++y)
+        for (int x = 0; x < at.width; ++x) {
+            int ax = at.x + x, ay = at.y + y;
+            if (ax < 0 || ay < 0 || ax >= width || ay >= height) continue;
+            unsigned char *to = area + 3 * ((size_t)ay * width + ax);
+            if (whole) {
+                int s = at.width / pw;
+                memcpy(to, picture + 3 * ((size_t)(y / s) * pw + x / s), 3);
+                continue;
+            }
+            int x0 = (int)((long long)x * pw / at.width), x1 = (int)((long long)(x + 1) * pw / at.width);
+            int y0 = (int)((long long)y * ph / at.height), y1 = (int)((long long)(y + 1) * ph / at.height);
+            unsigned sum[3] = {0, 0, 0}, n = (unsigned)((x1 - x0) * (y1 - y0));
+            if (!n) die(2, "expect-view: %dx%d is neither a whole multiple of %dx%d nor smaller", at.width, at.height, pw, ph);
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 3; ++c) sum[c] += picture[3 * ((size_t)sy * pw + sx) + c];
+            for (int c = 0; c < 3; ++c) to[c] = (unsigned char)((sum[c] + n / 2) / n);
+        }
+    return area;
+}
+
+static int cmd_expect(Window w, const char *expected_path, struct placing at, double timeout, const char *actual_path) {
+    int pw, ph, channels;
+    unsigned char *picture = stbi_load(expected_path, &pw, &ph, &channels, 3);
+    if (!picture) die(2, "cannot read %s: %s", expected_path, stbi_failure_reason());
+    unsigned char *expected = picture;
+    int ew = pw, eh = ph;
     double start = now(), end = start + timeout;
     int width, height;
     unsigned char *rgb = NULL;
     for (;;) {
         free(rgb);
         rgb = capture(w, &width, &height);
+        if (at.width && (width != ew || height != eh)) {  /* what an area of this size must show */
+            if (expected != picture) free(expected);
+            expected = compose(picture, pw, ph, at, width, height);
+            ew = width, eh = height;
+        }
         if (width == ew && height == eh && !memcmp(rgb, expected, (size_t)width * height * 3)) {
             printf("same after %.3f s\n", now() - start);
             free(rgb);
-            stbi_image_free(expected);
+            if (expected != picture) free(expected);
+            stbi_image_free(picture);
             return 0;
         }
         if (now() > end) break;
         nap();
     }
     if (actual_path) save_png(actual_path, rgb, width, height);
+    if (actual_path && expected != picture) {
+        /* The composed picture beside the capture, for the test to keep in place of EXPECTED.png. */
+        char path[4096];
+        snprintf(path, sizeof path, "%s.expected.png", actual_path);
+        save_png(path, expected, ew, eh);
+    }
     if (width != ew || height != eh) {
         printf("differs: the window is %dx%d, the expected picture %dx%d\n", width, height, ew, eh);
     } else {
@@ -377,14 +439,21 @@ static int cmd_expect(Window w, const char *expected_path, double timeout, const
                timeout, count, x0, x1, y0, y1, fx, fy, a[0], a[1], a[2], e[0], e[1], e[2]);
     }
     free(rgb);
-    stbi_image_free(expected);
+    if (expected != picture) free(expected);
+    stbi_image_free(picture);
     return 1;
 }
 
 static int found_at(const unsigned char *screen, int sw, int sh, const unsigned char *picture, int pw, int ph,
                     int *at_x, int *at_y) {
+    /* The first pixel unlike the top-left one: tried alone first, it turns most places down at once
+     * (a picture mostly black would otherwise match row after row within any black area). */
+    size_t key = 0, count = (size_t)pw * ph;
+    while (key + 1 < count && !memcmp(picture + 3 * key, picture, 3)) ++key;
+    int kx = (int)(key % (size_t)pw), ky = (int)(key / (size_t)pw);
     for (int y = 0; y + ph <= sh; ++y)
         for (int x = 0; x + pw <= sw; ++x) {
+            if (memcmp(screen + 3 * ((size_t)(y + ky) * sw + x + kx), picture + 3 * key, 3)) continue;
             int row = 0;
             while (row < ph && !memcmp(screen + 3 * ((size_t)(y + row) * sw + x), picture + 3 * (size_t)row * pw,
                                        3 * (size_t)pw))
@@ -491,6 +560,7 @@ static void usage(void) {
           "       xwin focus WID [--timeout SEC]\n"
           "       xwin capture WID FILE.png\n"
           "       xwin expect WID EXPECTED.png SEC [ACTUAL.png]\n"
+          "       xwin expect-view WID EXPECTED.png X Y WIDTH HEIGHT SEC [ACTUAL.png]\n"
           "       xwin locate WID PICTURE.png SEC\n",
           stderr);
     exit(2);
@@ -516,8 +586,15 @@ int main(int argc, char **argv) {
     if (!strcmp(cmd, "focus")) return cmd_focus(w, rest - 1, args + 1);
     if (!strcmp(cmd, "locate") && rest == 3) return cmd_locate(w, args[1], parse_seconds(args[2]));
     if (!strcmp(cmd, "capture") && rest == 2) return cmd_capture(w, args[1]);
-    if (!strcmp(cmd, "expect") && (rest == 3 || rest == 4))
-        return cmd_expect(w, args[1], parse_seconds(args[2]), rest == 4 ? args[3] : NULL);
+    if (!strcmp(cmd, "expect") && (rest == 3 || rest == 4)) {
+        struct placing none = {0, 0, 0, 0};
+        return cmd_expect(w, args[1], none, parse_seconds(args[2]), rest == 4 ? args[3] : NULL);
+    }
+    if (!strcmp(cmd, "expect-view") && (rest == 7 || rest == 8)) {
+        struct placing at = {parse_int(args[2]), parse_int(args[3]), parse_int(args[4]), parse_int(args[5])};
+        if (at.width <= 0 || at.height <= 0) die(2, "expect-view: an empty rectangle");
+        return cmd_expect(w, args[1], at, parse_seconds(args[6]), rest == 8 ? args[7] : NULL);
+    }
     usage();
     return 2;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # pisica.exe needs nothing installed: it is a console program (so that a failed start can say so) whose
 # imports are Windows' own DLLs only — no libstdc++, libgcc or winpthread DLL beside it. It carries its
-# icon, in the four sizes Windows shows (16, 32, 48 and 256 pixels), and its version. It is at most
-# 1 MB (1,000,000 bytes), as the Windows download promises.
+# icon, in the four sizes Windows shows (16, 32, 48 and 256 pixels), its version, and its manifest:
+# per-monitor DPI awareness (v2), asInvoker, the supported versions. It is at most 1 MB (1,000,000
+# bytes), as the Windows download promises.
 # Usage: exe_check.sh PISICA_EXE VERSION LICENSE
 set -uo pipefail
 exe=$1 version=$2 license=$3
@@ -65,6 +66,20 @@ for want in "FileVersion|$version" "ProductVersion|$version" "ProductName|pisica
         echo "version resource: ${want/|/ = }"
     else
         echo "FAIL: the version resource lacks ${want/|/ = } (it holds: $strings)"
+        status=1
+    fi
+done
+# The manifest: resource 1 of type 24 (RT_MANIFEST), read with wrestool, the one Windows reads when it
+# starts the program.
+manifest=$(wrestool -x --raw --type=24 --name=1 "$exe" 2>/dev/null | tr -s ' \t\r\n' ' ')
+for want in '<requestedExecutionLevel level="asInvoker"' \
+    '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
+    '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+    '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'; do
+    if [[ "$manifest" == *"$want"* ]]; then
+        echo "manifest: $want"
+    else
+        echo "FAIL: the manifest lacks $want (it holds: ${manifest:-nothing})"
         status=1
     fi
 done
