@@ -6,6 +6,9 @@
 #                         wine: start_game takes the window where Wine puts it, a picture may take
 #                         longer to come (E2E_SETTLE 15 s unless set), and a game's last key must end
 #                         it as fast as a close (E2E_END_WITHIN 0.5 s), for pisica.exe ends without a wait
+#   game NAME FUNCTION [ARG...]
+#                         runs FUNCTION as one game, in a subshell of its own, and logs ok or FAIL with its
+#                         log; a failed game's name goes to `failed`, which the driver checks at its end
 #
 # Needs: wine (64-bit).
 
@@ -35,3 +38,25 @@ wine_start() {
     E2E_END_WITHIN=0.5
     e2e_log "Wine prefix ready in $((SECONDS - begun)) s"
 }
+
+failed=()
+# game NAME FUNCTION [ARG...]: one game, in a subshell of its own so that a failure ends this game
+# only and takes its program down with it.
+game() {
+    local name=$1
+    shift
+    (
+        E2E_WORK=$(mktemp -d "$E2E_WORK/$name.XXXX")
+        trap 'stop_pid "$APP_PID"' EXIT
+        "$@"
+    ) >"$E2E_WORK/$name.log" 2>&1
+    if [ $? -eq 0 ]; then
+        # With how it ended: the figure its time limit holds.
+        e2e_log "ok   $name$(sed -n 's/.*\(program ended .*\)/: \1/p' "$E2E_WORK/$name.log" | tail -n 1)"
+    else
+        failed+=("$name")
+        e2e_log "FAIL $name:"
+        sed 's/^/       /' "$E2E_WORK/$name.log"
+    fi
+}
+

@@ -21,27 +21,6 @@ x_start none
 begun=$SECONDS
 wine_start "$E2E_WORK/prefix"
 
-failed=()
-# game NAME FUNCTION [ARG...]: one game, in a subshell of its own so that a failure ends this game
-# only and takes its program down with it.
-game() {
-    local name=$1
-    shift
-    (
-        E2E_WORK=$(mktemp -d "$E2E_WORK/$name.XXXX")
-        trap 'stop_pid "$APP_PID"' EXIT
-        "$@"
-    ) >"$E2E_WORK/$name.log" 2>&1
-    if [ $? -eq 0 ]; then
-        # With how it ended: the figure its time limit holds.
-        e2e_log "ok   $name$(sed -n 's/.*\(program ended .*\)/: \1/p' "$E2E_WORK/$name.log" | tail -n 1)"
-    else
-        failed+=("$name")
-        e2e_log "FAIL $name:"
-        sed 's/^/       /' "$E2E_WORK/$name.log"
-    fi
-}
-
 for scenario in $(scenarios on wine); do
     scenario_load "$scenario"
     for ((n = 1; n <= ${#SCENARIO_GAMES[@]}; n++)); do game "${SCENARIO_GAMES[n - 1]}" play "$scenario" $n; done

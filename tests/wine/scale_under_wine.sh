@@ -50,25 +50,6 @@ opens_at() {
     app_exit 0 0.5 "$APP_CLOSED_AT"
 }
 
-failed=()
-# game NAME FUNCTION [ARG...]: one game, in a subshell of its own, as in play_under_wine.sh.
-game() {
-    local name=$1
-    shift
-    (
-        E2E_WORK=$(mktemp -d "$E2E_WORK/$name.XXXX")
-        trap 'stop_pid "$APP_PID"' EXIT
-        "$@"
-    ) >"$E2E_WORK/$name.log" 2>&1
-    if [ $? -eq 0 ]; then
-        e2e_log "ok   $name"
-    else
-        failed+=("$name")
-        e2e_log "FAIL $name:"
-        sed 's/^/       /' "$E2E_WORK/$name.log"
-    fi
-}
-
 game full_screen full_screen
 display_dpi 192
 game dpi_200 opens_at 2
