@@ -20,6 +20,15 @@ void scrie_tabla(const int tabla[100][100]) {
 
 }  // namespace
 
+const int* citeste_tablele() {
+    static int tablele[50];
+    for (int runda = 1; runda <= 5; runda++) {
+        tablele[45 + runda - 1] = incarca_tabla(runda);
+        for (int k = 0; k < 9; k++) tablele[9 * (runda - 1) + k] = copie[k / 3 + 1][k % 3 + 1];
+    }
+    return tablele;
+}
+
 int verifica_tablele() {
     std::printf("Tablele din %s, asa cum le joaca jocul ($ loc corect, - loc gresit, * loc deja ales):\n",
                 cale_fisier.c_str());

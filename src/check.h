@@ -9,4 +9,12 @@
 // (said on standard error, naming the round), 1 not read whole (the game's own message says why).
 int verifica_tablele();
 
+// The five boards as the game will play them, read from `fin` by the game's own reader: at [9 * r + k]
+// round r's (0..4) place k (0..8, row by row) as the round's solution holds it, and at [45 + r] how many
+// of round r's nine numbers came from the file. Without a player, a round the file does not fill keeps
+// the round before's values, as verifica_tablele shows them. It reads the file once: the page's board
+// editor asks it of a fresh module of the game, whose matrice.in is the file (by this name, through the
+// wasm).
+extern "C" const int* citeste_tablele();
+
 #endif

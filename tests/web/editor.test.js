@@ -59,16 +59,25 @@ async function openEditor(page, how = "click") {
 const place = (page, r, i, j) =>
   page.getByRole("button", { name: new RegExp(`^Runda ${r}, linia ${i}, coloana ${j}: `) });
 
-test("the editor starts from the boards being played, and judges them as pisica --check does", async () => {
+test("the editor starts from the boards being played, read by the game's reader as pisica --check reads them", async () => {
   // Files whose boards and verdicts the page must show as --check shows them: the sample, broken
-  // hints, another 7, a short file (its later rounds keep the rounds before), a byte-order mark, a 2.
+  // hints, another 7, a short file (its later rounds keep the rounds before), a byte-order mark, a 2;
+  // then what only the game's reader knows: a failure mid-file that sticks though numbers follow it (a
+  // word, a number beyond 32 bits), a mark cut short, a mark after a blank, and more than 45 numbers.
+  const bom = Buffer.from([0xef, 0xbb, 0xbf]);
+  const sample = fileOf(SAMPLE_BOARDS);
   const files = [
     SAMPLE,
     Buffer.from(fileOf(["$$-$-$-$-", "$$$-$-$--", "--$-$$-$$", "$---$---$", "$$$------"])),
     Buffer.from(fileOf(["-$-$-$-$-", "$$$$--$--", "----$$-$$", "$---$--$-", "$-$---$--"])),
     Buffer.from("1 0 1 0 1 0 1 0 1  0 0 0 1 1 0 1"),
-    Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(fileOf(SAMPLE_BOARDS).replace(/\n/g, "\r\n"))]),
+    Buffer.concat([bom, Buffer.from(sample.replace(/\n/g, "\r\n"))]),
     Buffer.from("2 0 7 0 -3 0 1 0 +1 " + fileOf(SAMPLE_BOARDS.slice(1))),
+    Buffer.from(sample.slice(0, 30) + " x " + sample.slice(30)),
+    Buffer.from(sample.slice(0, 50) + " 2147483648 " + sample.slice(50)),
+    Buffer.concat([bom.subarray(0, 2), Buffer.from(sample)]),
+    Buffer.concat([Buffer.from(" "), bom, Buffer.from(sample)]),
+    Buffer.from(sample + "\n0 2 0 2 0 2 0 2 0\n" + "7 ".repeat(100)),
   ];
   const b = await open();
   try {
