@@ -27,7 +27,8 @@ package-windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset package-windows -j $(JOBS)
 
-# The page: one self-contained build-web/pisica.html, with Emscripten.
+# The page: one self-contained build-web/pisica.html, with Emscripten; and build-web/site/, the same page
+# as an installable web app that plays offline.
 deps-web:
 	bash scripts/deps.sh build web
 
@@ -62,7 +63,7 @@ test: deps-test
 	cmake --preset windows
 	cmake --build --preset package-windows -j $(JOBS)
 	cmake --preset web
-	cmake --build --preset web -j $(JOBS) --target pisica bare_page
+	cmake --build --preset web -j $(JOBS) --target pisica site bare_page
 	$(MAKE) web-test-deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)

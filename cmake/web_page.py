@@ -7,9 +7,17 @@ makes is a fresh instance of it (pisicaInstantiate): no request, no JavaScript s
 it replaces the shell's "{{{ SCRIPT }}}". A shell's "{{{ TITLE }}}" becomes the game window's title,
 titlu_fereastra as GAME.cpp defines it, so that the page's title and the window's stand once.
 
-Usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html GAME.cpp
+Where the shell holds "{{{ HEAD }}}" (before its first <style> and <script>), the page gets its version
+(<meta name="version">) and a Content-Security-Policy of its own there: only the page's own inline
+scripts and styles run, each named by its SHA-256 as this build wrote it, and its wasm compiles
+('wasm-unsafe-eval'); nothing is loaded from anywhere, no plugin, no <base>, no form sent. A <meta>
+carries it, so that it holds on any host and from disk alike. web_site.py adds the site's own lines
+(the manifest, the icons, the worker) and what the policy must allow for them.
+
+Usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html GAME.cpp [VERSION]
 """
 import base64
+import hashlib
 import html
 import re
 import sys
@@ -32,6 +40,61 @@ function pisicaInstantiate(imports, receive) {
 }
 """
 
+# The policy's fixed part; the hashes of the page's scripts and styles join script-src and style-src.
+POLICY = {
+    "default-src": ["'none'"],
+    "script-src": ["'wasm-unsafe-eval'"],
+    "style-src": [],
+    "object-src": ["'none'"],
+    "base-uri": ["'none'"],
+    "form-action": ["'none'"],
+}
+
+# An inline element's text, as the browser hashes it: everything between its tags. A script with a
+# type that is not JavaScript (the wasm's data block) never runs, and needs no hash.
+INLINE = re.compile(r"<(script|style)(\s[^>]*)?>(.*?)</\1>", re.S)
+DATA_BLOCK = re.compile(r'\btype="(?!text/javascript|module)[^"]*"')
+
+
+def sha256(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+
+def policy(page, allow=None):
+    """The Content-Security-Policy of the finished page: its inline scripts' and styles' hashes, and
+    `allow`'s sources beside the fixed ones (directive -> list)."""
+    sources = {name: list(values) for name, values in POLICY.items()}
+    for name, values in (allow or {}).items():
+        sources.setdefault(name, []).extend(values)
+    for kind, attributes, text in INLINE.findall(page):
+        if kind == "script" and attributes and (DATA_BLOCK.search(attributes) or " src=" in attributes):
+            continue
+        hashed = sha256(text)
+        if hashed not in sources[kind + "-src"]:
+            sources[kind + "-src"].append(hashed)
+    return "; ".join(name + " " + " ".join(values or ["'none'"]) for name, values in sources.items())
+
+
+def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="the shell"):
+    """The page's text: the shell with the module and the wasm in it, its title, and, where the shell
+    has {{{ HEAD }}}, the policy, the version and `head` (more lines for the head, which `allow` lets in)."""
+    if shell_text.count("{{{ SCRIPT }}}") != 1:
+        sys.exit(f"web_page.py: {shell} must hold {{{{{{ SCRIPT }}}}}} once")
+    if shell_text.count("{{{ HEAD }}}") > 1:
+        sys.exit(f"web_page.py: {shell} may hold {{{{{{ HEAD }}}}}} once at most")
+    # Inside a <script>, "</script" would end it early; "<\/" means the same in JavaScript.
+    js = js.replace("</script", "<\\/script")
+    wasm = base64.b64encode(wasm).decode("ascii")
+    scripts = (f'<script id="pisica-wasm" type="application/octet-stream">{wasm}</script>\n'
+               f"<script>{DECODE}</script>\n<script>\n{js}</script>")
+    page = shell_text.replace("{{{ TITLE }}}", html.escape(title)).replace("{{{ SCRIPT }}}", scripts)
+    if "{{{ HEAD }}}" not in page:
+        return page
+    lines = f'<meta name="version" content="{html.escape(version)}">\n' + head
+    csp = policy(page.replace("{{{ HEAD }}}", lines), allow)
+    return page.replace("{{{ HEAD }}}",
+                        f'<meta http-equiv="Content-Security-Policy" content="{csp}">\n' + lines.rstrip("\n"))
+
 
 # The window's title: one plain string literal, without escapes, which the page shows as it stands.
 TITLE = re.compile(r'\btitlu_fereastra\s*=\s*"([^"\\\n]*)"\s*;')
@@ -46,24 +109,19 @@ def window_title(game_cpp):
 
 
 def main(argv):
-    if len(argv) != 6:
-        sys.exit("usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html GAME.cpp")
-    shell, js_path, wasm_path, output, game_cpp = argv[1:]
+    if len(argv) not in (6, 7):
+        sys.exit("usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html GAME.cpp [VERSION]")
+    shell, js_path, wasm_path, output, game_cpp = argv[1:6]
+    version = argv[6] if len(argv) == 7 else ""
     with open(shell, encoding="utf-8") as f:
-        page = f.read()
+        shell_text = f.read()
     with open(js_path, encoding="utf-8") as f:
         js = f.read()
     with open(wasm_path, "rb") as f:
-        wasm = base64.b64encode(f.read()).decode("ascii")
-    if page.count("{{{ SCRIPT }}}") != 1:
-        sys.exit(f"web_page.py: {shell} must hold {{{{{{ SCRIPT }}}}}} once")
-    # Inside a <script>, "</script" would end it early; "<\/" means the same in JavaScript.
-    js = js.replace("</script", "<\\/script")
-    scripts = (f'<script id="pisica-wasm" type="application/octet-stream">{wasm}</script>\n'
-               f"<script>{DECODE}</script>\n<script>\n{js}</script>")
-    page = page.replace("{{{ TITLE }}}", html.escape(window_title(game_cpp)))
+        wasm = f.read()
+    page = make_page(shell_text, js, wasm, version, window_title(game_cpp), shell=shell)
     with open(output, "w", encoding="utf-8", newline="\n") as f:
-        f.write(page.replace("{{{ SCRIPT }}}", scripts))
+        f.write(page)
 
 
 if __name__ == "__main__":

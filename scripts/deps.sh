@@ -18,8 +18,9 @@ group[bench]="xvfb xdotool x11-xserver-utils libx11-dev valgrind weston libegl-m
 # The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
 group[fuzz]="clang libclang-rt-14-dev"
 # The page (make web): Emscripten and binaryen; its tests: headless Chromium, driven from Node.js, and the
-# two other engines: Firefox ESR, and WebKitGTK's MiniBrowser with its WebDriver, under an X server.
-group[web]="emscripten binaryen chromium nodejs firefox-esr webkit2gtk-driver xvfb"
+# two other engines: Firefox ESR, and WebKitGTK's MiniBrowser with its WebDriver, under an X server;
+# rsvg-convert (librsvg2-bin) renders the site's icons from the game's.
+group[web]="emscripten binaryen chromium nodejs firefox-esr webkit2gtk-driver xvfb librsvg2-bin"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
 # with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;
