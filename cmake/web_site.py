@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Makes build-web/site/: the page as an installable web app that plays offline, a folder to copy as it
+is to any static host.
+
+  index.html              the page (web_page.py), with the manifest's and the icons' links and the
+                          worker's registration, which happens only over http(s): from disk the page
+                          plays as pisica.html does
+  manifest.webmanifest    the app: its names, its icons, how it opens; every path relative to the folder
+  icon-192.png, icon-512.png, icon-maskable.png, apple-touch-icon.png
+                          rendered from packaging/icon/pisica.svg by rsvg-convert (librsvg2-bin)
+  sw.js                   web/sw.js with this deployment's files and their SHA-256
+  LICENSE, THIRD-PARTY-NOTICES.txt
+
+The folder is written beside OUTPUT_DIR and then put in its place, so that it never holds two builds.
+
+Usage: web_site.py SOURCE_DIR MODULE.js MODULE.wasm VERSION OUTPUT_DIR
+"""
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from web_page import make_page, window_title  # noqa: E402
+
+# The page's head on the site. The worker is asked for once the page has loaded, so that it never
+# competes with the game's start; a worker that cannot be had leaves the page playing online, and says
+# why in the console only.
+HEAD = """<link rel="manifest" href="manifest.webmanifest">
+<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">
+<link rel="apple-touch-icon" href="apple-touch-icon.png">
+<meta name="theme-color" content="#000000">
+<script>
+  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+    addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("pisica: no offline play:", e); });
+    });
+  }
+</script>
+"""
+
+# What the site's page loads beyond itself, all from its own folder.
+ALLOW = {"img-src": ["'self'"], "manifest-src": ["'self'"], "worker-src": ["'self'"]}
+
+# "fullscreen": the game is a picture of fixed aspect that the page fits to the screen; on a phone held
+# sideways every line of height makes it larger, and nothing in the game needs the system's bars.
+# Where a browser has no full screen for apps (iOS), it falls back to "standalone".
+MANIFEST = {
+    "name": "Pisica",
+    "short_name": "Pisica",
+    "description": "Un joc de ghicit: o pisica ascunsa pe o tabla de 3x3, cinci runde de cate patru incercari.",
+    "lang": "ro",
+    "dir": "ltr",
+    "id": "./",
+    "start_url": "./",
+    "scope": "./",
+    "display": "fullscreen",
+    "orientation": "any",
+    "background_color": "#000000",
+    "theme_color": "#000000",
+    "categories": ["games", "education"],
+    "icons": [
+        {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+        {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+        {"src": "icon-maskable.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+    ],
+}
+
+# A maskable icon is cut by the system to a circle, a squircle or a rounded square: what matters must lie
+# within the middle circle of 80 % of its side. The drawing is shrunk to 80 % (the cat's ear tips, its
+# farthest points from the middle, come to 36 %), on its own ground colour to the edges. iOS rounds the
+# corners of its home-screen icons itself and shows no transparency, so its icon is the same.
+MASKABLE_SCALE = 0.8
+
+
+def full_bleed(svg):
+    """The icon shrunk into the maskable safe zone, on its ground colour to the edges."""
+    svg = re.sub(r"<\?xml[^>]*\?>|<!--.*?-->", "", svg, flags=re.S)
+    box = re.search(r'<svg\b[^>]*\bviewBox="0 0 ([\d.]+) ([\d.]+)"', svg)
+    ground = re.search(r'<rect\b[^>]*\bfill="(#[0-9a-fA-F]{3,6})"', svg)
+    if not box or not ground:
+        sys.exit("web_site.py: the icon needs a viewBox from 0 0 and a ground (its first <rect>'s fill)")
+    w, h = float(box.group(1)), float(box.group(2))
+    inner = re.sub(r"<svg\b[^>]*>", (f'<svg x="{w * (1 - MASKABLE_SCALE) / 2:g}" y="{h * (1 - MASKABLE_SCALE) / 2:g}" '
+                                     f'width="{w * MASKABLE_SCALE:g}" height="{h * MASKABLE_SCALE:g}" '
+                                     f'viewBox="0 0 {w:g} {h:g}">'), svg, count=1)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w:g}" height="{h:g}" viewBox="0 0 {w:g} {h:g}">'
+            f'<rect width="{w:g}" height="{h:g}" fill="{ground.group(1)}"/>{inner}</svg>')
+
+
+def render(svg_path, size, output):
+    subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), svg_path, "--output", output],
+                   check=True)
+
+
+def main(argv):
+    if len(argv) != 6:
+        sys.exit("usage: web_site.py SOURCE_DIR MODULE.js MODULE.wasm VERSION OUTPUT_DIR")
+    source, js_path, wasm_path, version, output = argv[1:]
+    if not shutil.which("rsvg-convert"):
+        sys.exit("web_site.py: the icons need rsvg-convert (Debian: librsvg2-bin; scripts/deps.sh web)")
+    output = os.path.abspath(output)
+    parent = os.path.dirname(output)
+    os.makedirs(parent, exist_ok=True)
+    work = tempfile.mkdtemp(prefix=".site-", dir=parent)
+    try:
+        shell = os.path.join(source, "web", "pisica.html")
+        with open(shell, encoding="utf-8") as f:
+            shell_text = f.read()
+        with open(js_path, encoding="utf-8") as f:
+            js = f.read()
+        with open(wasm_path, "rb") as f:
+            wasm = f.read()
+        title = window_title(os.path.join(source, "src", "game.cpp"))
+        page = make_page(shell_text, js, wasm, version, title, head=HEAD, allow=ALLOW, shell=shell)
+        with open(os.path.join(work, "index.html"), "w", encoding="utf-8", newline="\n") as f:
+            f.write(page)
+        with open(os.path.join(work, "manifest.webmanifest"), "w", encoding="utf-8", newline="\n") as f:
+            json.dump(MANIFEST, f, ensure_ascii=False, indent=2)
+            f.write("\n")
+
+        icon = os.path.join(source, "packaging", "icon", "pisica.svg")
+        render(icon, 192, os.path.join(work, "icon-192.png"))
+        render(icon, 512, os.path.join(work, "icon-512.png"))
+        with open(icon, encoding="utf-8") as f:
+            bleed = os.path.join(work, "full-bleed.svg")
+            with open(bleed, "w", encoding="utf-8") as g:
+                g.write(full_bleed(f.read()))
+        render(bleed, 512, os.path.join(work, "icon-maskable.png"))
+        render(bleed, 180, os.path.join(work, "apple-touch-icon.png"))
+        os.remove(bleed)
+        for name in ("LICENSE", "THIRD-PARTY-NOTICES.txt"):
+            shutil.copyfile(os.path.join(source, name), os.path.join(work, name))
+
+        # The worker knows every file by its SHA-256, and its cache is named by them all.
+        files = {}
+        for name in sorted(os.listdir(work)):
+            with open(os.path.join(work, name), "rb") as f:
+                files[name] = hashlib.sha256(f.read()).hexdigest()
+        whole = hashlib.sha256("".join(f"{n} {h}\n" for n, h in files.items()).encode()).hexdigest()
+        with open(os.path.join(source, "web", "sw.js"), encoding="utf-8") as f:
+            worker = f.read()
+        if worker.count("{{{ SITE }}}") != 1:
+            sys.exit("web_site.py: web/sw.js must hold {{{ SITE }}} once")
+        site = json.dumps({"version": version, "cache": whole[:16], "files": files}, indent=2)
+        with open(os.path.join(work, "sw.js"), "w", encoding="utf-8", newline="\n") as f:
+            f.write(worker.replace("{{{ SITE }}}", site))
+
+        os.chmod(work, 0o755)
+        if os.path.isdir(output):
+            shutil.rmtree(output)
+        os.rename(work, output)
+    except BaseException:
+        shutil.rmtree(work, ignore_errors=True)
+        raise
+
+
+if __name__ == "__main__":
+    main(sys.argv)
