@@ -7,7 +7,8 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
-const { ARTIFACTS, pageUrl, gameKeys, key, open, start, idle, press, expectCanvas, logOf } = require("./lib");
+const { ARTIFACTS, PAGE, WINDOW, pageUrl, gameKeys, key, reference, rgbaOf, open, start, idle, press, expectCanvas,
+        logOf } = require("./lib");
 
 const DIGITS = [..."1234567890"];
 // The whole game of the keyboard tests, with a digit wherever they press another key (at a pause and at
@@ -23,11 +24,19 @@ async function tap(page, digits) {
   }
 }
 
-// The part of the canvas that the game draws on, in canvas pixels.
-const DRAWN = { x0: 40, y0: 40, x1: 1010, y1: 590 };
+// The canvas' size and the part of it that the game draws on, in canvas pixels, as the page's CSS has them.
+async function cssSizes(page) {
+  return page.evaluate(() => {
+    const css = getComputedStyle(document.documentElement);
+    const [w, h, x0, y0, x1, y1] = ["ecran-l", "ecran-h", "desen-x0", "desen-y0", "desen-x1", "desen-y1"]
+      .map((name) => Number(css.getPropertyValue("--" + name)));
+    return { canvas: [w, h], drawn: { x0, y0, x1, y1 } };
+  });
+}
 
 // What the layout must hold, measured in the page.
 async function measure(page) {
+  const { drawn } = await cssSizes(page);
   return page.evaluate((drawn) => {
     const canvas = document.getElementById("ecran"), c = canvas.getBoundingClientRect();
     const scale = c.width / canvas.width;
@@ -58,7 +67,7 @@ async function measure(page) {
       keysStyle: (() => { const s = getComputedStyle(document.querySelector("#taste button"));
         return [s.touchAction, s.userSelect || s.webkitUserSelect]; })(),
     };
-  }, DRAWN);
+  }, drawn);
 }
 
 function checkLayout(label, m, viewport) {
@@ -139,6 +148,40 @@ for (const viewport of viewports) {
     }
   });
 }
+
+test("the page's CSS has the game's canvas size, and its crop holds all the game draws with a margin of at most 10 pixels", async () => {
+  // Where any screen of a whole game has a pixel that is not black: each wait's canvas, from pisica-headless.
+  const keys = gameKeys();
+  const box = { x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity };
+  for (let i = 0; i <= keys.length; i++) {
+    const rgba = rgbaOf(reference(keys.slice(0, i).map((k) => key(k).bytes).join("")).png);
+    for (let y = 0; y < WINDOW.height; y++) {
+      for (let x = 0; x < WINDOW.width; x++) {
+        const at = (y * WINDOW.width + x) * 4;
+        if (!(rgba[at] || rgba[at + 1] || rgba[at + 2])) continue;
+        box.x0 = Math.min(box.x0, x); box.y0 = Math.min(box.y0, y);
+        box.x1 = Math.max(box.x1, x + 1); box.y1 = Math.max(box.y1, y + 1);
+      }
+    }
+  }
+  const b = await open({ viewport: viewports[0], touch: true });
+  try {
+    const { page } = b;
+    await start(page);
+    const css = await cssSizes(page);
+    const canvas = await page.evaluate(() => [document.getElementById("ecran").width, document.getElementById("ecran").height]);
+    assert.deepEqual(css.canvas, canvas, "the CSS's canvas is the game's");
+    assert.deepEqual(canvas, [WINDOW.width, WINDOW.height]);
+    // The canvas' size before the game sets it, so that the page does not move as the game starts.
+    const tag = /<canvas\b[^>]*\bid="ecran"[^>]*>/.exec(fs.readFileSync(PAGE, "utf8"))[0];
+    assert.deepEqual([/\bwidth="(\d+)"/.exec(tag)[1], /\bheight="(\d+)"/.exec(tag)[1]].map(Number), canvas);
+    const d = css.drawn;
+    for (const [edge, margin] of [["x0", box.x0 - d.x0], ["y0", box.y0 - d.y0], ["x1", d.x1 - box.x1], ["y1", d.y1 - box.y1]])
+      assert.ok(margin >= 0 && margin <= 10, `the crop's ${edge} is ${d[edge]}, the game draws to ${box[edge]}`);
+  } finally {
+    await b.close();
+  }
+});
 
 test("touch: 0 declines at the intro, and a digit out of 1 to 3 ends a round, as on a keyboard", async () => {
   const b = await open({ viewport: viewports[0], touch: true });
