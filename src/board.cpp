@@ -1,6 +1,5 @@
 #include "board.h"
 
-#include <cctype>
 #include <cstdio>
 #include <istream>
 #include <locale>
@@ -17,8 +16,15 @@ int a[100][100];
 int copie[100][100];
 int punctaj = 0;
 
+std::string fara_control(const std::string& text) {
+    std::string curat = text;
+    for (char& c : curat)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    return curat;
+}
+
 bool deschide_fisier(const std::string& cale) {
-    cale_fisier = cale;
+    cale_fisier = fara_control(cale);
     fin.close();
     fin.clear();
     // By its wide name on Windows, where the path's letters may lie beyond the system's code page.
@@ -104,11 +110,9 @@ void spune_de_ce(int runda, int citite) {
                      cale_fisier.c_str(), runda, citite);
     } else {
         if (cuvant.size() > 20) cuvant = cuvant.substr(0, 20) + "...";
-        for (char& c : cuvant)
-            if (!std::isprint(static_cast<unsigned char>(c))) c = '?';
         std::fprintf(stderr,
                      "pisica: %s: runda %d a citit %d din cele 9 numere; \"%s\" nu este un numar intreg pe 32 de biti\n",
-                     cale_fisier.c_str(), runda, citite, cuvant.c_str());
+                     cale_fisier.c_str(), runda, citite, fara_control(cuvant).c_str());
     }
 }
 

@@ -13,8 +13,13 @@ extern int punctaj;
 
 // The name of the data file, in the current directory, when the player names no other.
 extern const char* const nume_fisier;
-// The data file as the messages name it: nume_fisier, or the path the player gave.
+// The data file as the messages name it: nume_fisier, or the path the player gave, through fara_control.
 extern std::string cale_fisier;
+
+// `text` fit to be printed on a terminal: each byte that is not a printable ASCII character becomes '?',
+// so that neither a file's name nor a word read from it can move the cursor, recolour or retitle the
+// player's terminal. Every name and word that a message quotes goes through it.
+std::string fara_control(const std::string& text);
 
 // Opens `fin` on the file at `cale` (UTF-8) instead of matrice.in. False when it cannot be opened or
 // read (a folder, say); `fin` is then left failed.

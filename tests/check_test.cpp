@@ -249,4 +249,49 @@ TEST_F(Check, WithoutAFileItChecksMatriceInHereAndAMissingOneIsAFailure) {
               std::string::npos);
 }
 
+// A file's name is the player's to choose, and may hold a terminal's escape sequences: every message that
+// names the file, from the game and from the check, on either stream, names it without them.
+TEST_F(Check, AFileNameCannotRewriteTheTerminal) {
+    const std::string name = "tabla\x1b[2J\x1b]0;titlu\x07\r\nruda\x7f.in", shown = "tabla?[2J?]0;titlu???ruda?.in";
+    const std::string quoted = "'" + (dir / name).string() + "'";
+    auto run = [&](const std::string& command) {
+        Checked c{-1, "", ""};
+        FILE* p = popen(("cd '" + dir.string() + "' && " + command + " 2>err").c_str(), "r");
+        char buf[256];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) c.out.append(buf, n);
+        int st = pclose(p);
+        c.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        c.err = slurp(dir / "err");
+        return c;
+    };
+    const std::string window = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " ";
+    const std::string game = std::string("PISICA_KEYS=1 ") + PISICA_HEADLESS + " ";
+    struct Case {
+        const char* name;
+        std::string content;  // "" for no file at all
+        std::string command;
+        std::string said;     // the message that names the file, on standard error
+    } cases[] = {
+        {"--check, no such file", "", window + "--check " + quoted, " nu poate fi deschis\n"},
+        {"the game, no such file", "", window + quoted, " nu poate fi deschis\n"},
+        {"--check, a short file", "1 0 1", window + "--check " + quoted, " s-a terminat; runda 1"},
+        {"--check, a board off its hint", with(3, "$$$$$$$$$"), window + "--check " + quoted, ": runda 3 nu respecta"},
+        {"the game, a word that is no number", "1 0 x", game + quoted, ": runda 1 a citit 2"},
+        {"the game, an empty file", " ", game + quoted, " este gol"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / name);
+        if (!c.content.empty()) std::ofstream(dir / name, std::ios::binary) << c.content;
+        Checked got = run(c.command);
+        EXPECT_NE(got.err.find("pisica: " + (dir / shown).string() + c.said), std::string::npos) << got.err;
+        for (const std::string* said : {&got.out, &got.err}) {
+            for (char b : *said) EXPECT_TRUE(b == '\n' || (b >= 0x20 && b < 0x7f)) << int(b);
+        }
+        if (!got.out.empty()) {
+            EXPECT_EQ(got.out.rfind("Tablele din " + (dir / shown).string() + ", ", 0), 0u);
+        }
+    }
+}
+
 }  // namespace
