@@ -64,6 +64,8 @@ int locuri_corecte(const int tabla[100][100]) {
 }
 
 bool respecta_sugestia(int runda, int locuri) {
+    // Only the nine places of the board count, in every round alike, whatever a caller sets above them.
+    locuri &= (1 << 9) - 1;
     Loc v[3];
     switch (runda) {
         case 1:

@@ -7,7 +7,8 @@
 int locuri_corecte(const int tabla[100][100]);
 
 // Whether the right places `locuri` (as locuri_corecte gives them) follow the hint of round `runda`
-// (1..5). The page's board editor asks the same question through the wasm, by this name.
+// (1..5); bits above the ninth are not places, and are ignored. The page's board editor asks the same
+// question through the wasm, by this name.
 extern "C" bool respecta_sugestia(int runda, int locuri);
 
 // What the hint of round `runda` asks, in a few words.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "indicii.h"
+
 namespace {
 
 // The sample's five boards as pictures, row by row: '$' a right place (0), '-' a wrong one (1), '*' one
@@ -290,6 +292,26 @@ TEST_F(Check, AFileNameCannotRewriteTheTerminal) {
         }
         if (!got.out.empty()) {
             EXPECT_EQ(got.out.rfind("Tablele din " + (dir / shown).string() + ", ", 0), 0u);
+        }
+    }
+}
+
+// The page asks the rules with any int it likes: bits above the ninth are no places, in every round alike.
+TEST(Hints, BitsAboveTheNinthAreIgnoredInEveryRound) {
+    auto bits = [](const std::string& picture) {
+        int b = 0;
+        for (int k = 0; k < 9; k++)
+            if (picture[k] == '$') b |= 1 << k;
+        return b;
+    };
+    for (int runda = 1; runda <= 5; runda++) {
+        SCOPED_TRACE(runda);
+        int follows = bits(sample[runda - 1]), breaks = follows ^ 1;
+        EXPECT_TRUE(respecta_sugestia(runda, follows));
+        EXPECT_FALSE(respecta_sugestia(runda, breaks));
+        for (int above : {1 << 9, 1 << 30, ~0x1FF}) {
+            EXPECT_TRUE(respecta_sugestia(runda, follows | above)) << above;
+            EXPECT_FALSE(respecta_sugestia(runda, breaks | above)) << above;
         }
     }
 }
