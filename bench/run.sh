@@ -71,6 +71,7 @@ keys_full=$(
   stop_pid "$XVFB_PID"
   exit $status
 )
+read -r key_full_med key_full_p99 <<<"$keys_full"
 
 # A whole game: "1" to play, five rounds of four guesses and a pause key, then the last key. Under an
 # empty environment, so that the count does not move with the caller's variables.
@@ -91,7 +92,7 @@ startups wl_ $((idle < 2 ? idle : 2))
 stop_pid "$WM_PID"
 WM_PID=
 
-median() { cut -d' ' -f"$1" "$2" | sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+median() { cut -d' ' -f"$1" "$2" | sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf (b > 0 ? "%.2f" : "-"), a / b}'; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 ms() { awk -v u="$1" 'BEGIN {printf "%.3f", u / 1000}'; }
@@ -106,6 +107,13 @@ wl_start_g=$(median 1 wl_game.txt) wl_start_b=$(median 1 wl_bare.txt)
 wl_rss_g=$(median 3 wl_game.txt) wl_rss_b=$(median 3 wl_bare.txt)
 wl_scpu_g=$(median 4 wl_game.txt) wl_scpu_b=$(median 4 wl_bare.txt)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
+
+# Every figure of the table, or no table: a figure that was not measured fails the run.
+for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b icpu_g icpu_b \
+  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 instructions \
+  wl_start_g wl_start_b wl_rss_g wl_rss_b wl_scpu_g wl_scpu_b; do
+  [[ ${!figure:-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "run.sh: no figure for $figure (\"${!figure:-}\")" >&2; exit 1; }
+done
 
 row() { printf '%-42s %12s %12s %7s   %s\n' "$@"; }
 echo "pisica benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), ${cpu:-unknown CPU}, $(nproc) cores"

@@ -124,13 +124,19 @@ async function main() {
   const size = (f) => fs.statSync(path.join(dir, f)).size;
   const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
   const kb = (n) => (n / 1024).toFixed(1);
-  const row = (...c) => console.log(`${c[0].padEnd(42)} ${String(c[1]).padStart(12)} ${String(c[2]).padStart(12)} ` +
-                                    `${String(c[3]).padStart(7)}   ${c[4]}`);
+  // Every figure of the table, or no table: a figure that was not measured (empty, NaN, a negative time)
+  // fails the run. "-" stands where a row has no such figure.
+  const row = (...c) => {
+    for (const f of c.slice(1, 4))
+      if (!/^(-|\d+(\.\d+)?)$/.test(String(f))) throw new Error(`no figure in the row "${c[0]}": ${f}`);
+    console.log(`${c[0].padEnd(42)} ${String(c[1]).padStart(12)} ${String(c[2]).padStart(12)} ` +
+                `${String(c[3]).padStart(7)}   ${c[4]}`);
+  };
   const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : "-");
   const sg = median(start.game), sb = median(start.bare);
   console.log(`medians of ${runs} page loads each, interleaved; key -> echo over ${keyEchoes.length} keys, ` +
               `tap -> echo over ${tapEchoes.length} taps`);
-  row("figure", "pisica.html", "bare page", "ratio", "goal");
+  console.log(`${"figure".padEnd(42)} ${"pisica.html".padStart(12)} ${"bare page".padStart(12)} ${"ratio".padStart(7)}   goal`);
   row("page size, raw (KB)", kb(size("pisica.html")), kb(size("bare_page.html")),
       ratio(size("pisica.html"), size("bare_page.html")), "");
   row("page size, gzipped (KB)", kb(gz("pisica.html")), kb(gz("bare_page.html")),
