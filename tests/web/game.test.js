@@ -18,6 +18,8 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
     const { page } = b;
     await start(page);
     assert.equal(await page.evaluate(() => document.querySelector("title").textContent), WINDOW.title);
+    // One level-one heading, which names the game (for screen readers: it is out of sight).
+    assert.deepEqual(await page.getByRole("heading", { level: 1 }).allTextContents(), ["Pisica"]);
     assert.equal(await page.locator("canvas").count(), 1);
     assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
     // Shown 1:1 when the viewport has room.

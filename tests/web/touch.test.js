@@ -52,8 +52,6 @@ async function measure(page) {
         if (document.elementFromPoint(px, py) !== canvas) missed.push([x, y]);
       }
     }
-    const shown = (el) => { const r = el.getBoundingClientRect(); return r.width > 0 && r.left >= 0 && r.top >= 0 &&
-      r.right <= innerWidth && r.bottom <= innerHeight; };
     return {
       viewport: [innerWidth, innerHeight],
       scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
@@ -61,7 +59,6 @@ async function measure(page) {
       drawn: { x0: c.left + drawn.x0 * scale, y0: c.top + drawn.y0 * scale, x1: c.left + drawn.x1 * scale,
                y1: c.top + drawn.y1 * scale },
       keys, missed,
-      controls: shown(document.getElementById("fisier")) && shown(document.getElementById("arata-taste")),
       turn: getComputedStyle(document.querySelector(".intoarce")).display !== "none",
       zoom: document.querySelector("meta[name=viewport]").content,
       keysStyle: (() => { const s = getComputedStyle(document.querySelector("#taste button"));
@@ -95,9 +92,46 @@ function checkLayout(label, m, viewport) {
   const at = (n) => m.keys.find((k) => k.name === n);
   for (const [left, right] of [["1", "2"], ["2", "3"], ["4", "5"], ["7", "8"]]) assert.ok(at(left).x1 <= at(right).x0 && at(left).y0 === at(right).y0);
   for (const [up, down] of [["1", "4"], ["4", "7"], ["8", "0"]]) assert.ok(at(up).y1 <= at(down).y0 && at(up).x0 === at(down).x0);
-  assert.ok(m.controls, `${label}: the file chooser and the keys' switch are in sight`);
   assert.deepEqual(m.keysStyle, ["manipulation", "none"], `${label}: the keys neither zoom, scroll nor select`);
   assert.doesNotMatch(m.zoom, /user-scalable|maximum-scale/, `${label}: the page can be zoomed`);
+}
+
+// Every control of the footer (those in #comenzi), where a finger finds it: the menu's button first when
+// there is one (on a phone), then each control, in sight, uncovered and at least 44 px tall (a button
+// also 44 px wide), without scrolling anything. A tap on the menu's button closes it again, and gives the
+// keys back to the game.
+async function checkControls(page, label, tap = true) {
+  const place = (selector) => page.evaluate((selector) => [...document.querySelectorAll(selector)].map((el) => {
+    const r = el.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return { name: el.id || el.textContent, button: el.tagName === "BUTTON", width: r.width, height: r.height,
+             inside: r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+             uncovered: !!hit && (el === hit || el.contains(hit) || el.closest("label") === hit.closest("label")) };
+  }), selector);
+  const expect = (c) => {
+    assert.ok(c.inside && c.uncovered, `${label}: ${c.name} in sight and uncovered`);
+    assert.ok(c.height >= 44 && (!c.button || c.width >= 44), `${label}: ${c.name} is ${c.width}x${c.height}`);
+  };
+  const menu = page.locator("#meniu");
+  const inMenu = await menu.isVisible();
+  if (inMenu) {
+    const [button] = await place("#meniu");
+    expect(button);
+    await menu[tap ? "tap" : "click"]();
+    assert.equal(await menu.getAttribute("aria-expanded"), "true", `${label}: the menu opens`);
+  }
+  const controls = await place("#comenzi :is(button, input, select, a[href]):not([hidden])");
+  assert.ok(controls.length >= 3, `${label}: the footer's controls`);
+  controls.forEach(expect);
+  const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight,
+                                           innerWidth, innerHeight]);
+  assert.deepEqual(scroll.slice(0, 2), scroll.slice(2), `${label}: nothing to scroll with the controls shown`);
+  if (inMenu) {
+    await menu[tap ? "tap" : "click"]();
+    assert.equal(await page.locator("#comenzi").isVisible(), false, `${label}: the menu closes`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran", `${label}: the keys are the game's again`);
+  }
+  return inMenu;
 }
 
 const viewports = [
@@ -106,6 +140,8 @@ const viewports = [
   { width: 768, height: 1024 },  // a tablet upright
   { width: 1024, height: 768 },  // a tablet held sideways
   { width: 360, height: 640 },   // a small phone upright
+  { width: 667, height: 375 },   // a small phone held sideways
+  { width: 640, height: 360 },   // a smaller one
 ];
 
 for (const viewport of viewports) {
@@ -117,6 +153,8 @@ for (const viewport of viewports) {
       await start(page);
       const m = await measure(page);
       checkLayout(label, m, viewport);
+      // On a phone either way up the footer's controls are in a menu; on a tablet, in the footer's row.
+      assert.equal(await checkControls(page, label), Math.min(viewport.width, viewport.height) <= 500, `${label}: the menu`);
       if (viewport.width === 844) assert.ok(m.line >= 12, `${label}: a line of text is ${m.line} px tall`);
       // Upright on a phone the page suggests turning it; sideways, or on a tablet, it does not.
       assert.equal(m.turn, viewport.width < viewport.height && viewport.width < 600, `${label}: the hint to turn`);
@@ -201,7 +239,7 @@ test("touch: 0 declines at the intro, and a digit out of 1 to 3 ends a round, as
 });
 
 test("touch: a data file's long message stays inside the footer, and the layout holds", async () => {
-  for (const viewport of [viewports[0], viewports[4]]) {
+  for (const viewport of [viewports[0], viewports[4], viewports[6]]) {
     const b = await open({ viewport, touch: true });
     try {
       const { page } = b;
@@ -209,7 +247,9 @@ test("touch: a data file's long message stays inside the footer, and the layout 
       await start(page, pageUrl + "#matrice=" + encodeURIComponent("x ".repeat(45)));
       await tap(page, taps.slice(0, 10));
       assert.match(await page.locator("#mesaj").textContent(), /runda 1 a citit 0/);
-      checkLayout(`${viewport.width}x${viewport.height} with messages`, await measure(page), viewport);
+      const label = `${viewport.width}x${viewport.height} with messages`;
+      checkLayout(label, await measure(page), viewport);
+      await checkControls(page, label);
     } finally {
       await b.close();
     }
@@ -239,6 +279,7 @@ test("with a mouse and a keyboard the page is as it was; its switch shows the ke
     assert.equal(await page.evaluate(() => document.activeElement.id), "ecran", "a click on the switch gives the keys back");
     const m = await measure(page);
     checkLayout("1280x800 with the keys", m, viewport);
+    assert.equal(await checkControls(page, "1280x800 with the keys", false), false, "no menu on a large screen");
     assert.equal(m.line, 21);
     // A click on a key, a key of the keyboard, a key's button activated by the keyboard (Enter on it),
     // and by a screen reader (a click of its own): each queues one key.
