@@ -13,7 +13,10 @@
 //   [x] getch          next byte of the key queue, waiting while it is empty
 //   [x] closegraph     closes the window
 // Not here: lines, fills, arcs, images, viewports, palettes, mouse, double buffering, vertical text.
-// Every drawing call is on screen when it returns. On the desktop, closing the window ends the program
+// What a drawing call draws is on screen by the next wait for a key (getch) at the latest: a backend may
+// show it as the call returns (the window under X11, Win32) or gather a screen's calls and show them as
+// the wait begins (the window under Wayland; the page, which paints when the game's script yields). Nobody
+// sees the canvas between two calls. On the desktop, closing the window ends the program
 // with status 0, also in the middle of a wait; a page has no window to close, and its game ends when
 // main returns.
 //

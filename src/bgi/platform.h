@@ -2,7 +2,8 @@
 //
 // The core draws every pixel into its canvas and keeps the key queue. A backend only:
 //   1. opens a window whose drawing area is the canvas' size, with its title, at (left, top);
-//   2. shows the canvas: the changed rectangle after each drawing call, all of it on a repaint; in a
+//   2. shows the canvas: the changed rectangle after each drawing call, on screen by the next wait for a
+//      key at the latest; all of it on a repaint; in a
 //      window the player made larger or smaller, as scale.h's view says (whole scale, centred on black);
 //   3. turns the platform's key events into bytes of the key queue (push_key) and waits without spinning;
 //   4. where the player can close the window, ends the program with status 0 (window_closed) when they

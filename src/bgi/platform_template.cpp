@@ -21,8 +21,9 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     return false;
 }
 
-// Shows the rectangle `changed` of the canvas (already inside it), at once: each drawing call is on
-// screen when it returns. Read the pixels through canvas.row(y); while canvas.blank(), every pixel is
+// Shows the rectangle `changed` of the canvas (already inside it). It must be on screen by the time the
+// game next waits for a key, at the latest: show it here, at once, or note it here and show what changed
+// as wait_for_key begins (the way to go where each present costs the whole window). Read the pixels through canvas.row(y); while canvas.blank(), every pixel is
 // black and may be painted so without reading them. Repaint from canvas() whenever the system asks.
 // Where the window can take another size than the canvas' (resized, full screen, a high-DPI display),
 // show the view that scale.h's fit gives for its drawing area: the part on_screen(view, changed), its

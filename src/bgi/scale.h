@@ -1,5 +1,4 @@
-// scale.h — how a backend shows the canvas in a drawing area of any size, the same way on every
-// platform.
+// scale.h — how a backend shows the canvas in a drawing area of any size.
 //
 // The view: the canvas at the largest whole scale that fits the area, centred, each canvas pixel an
 // exact s x s block (nearest neighbour); the rest of the area is black. An area smaller than the
@@ -7,6 +6,13 @@
 // canvas pixels it covers (a box filter). A backend keeps its plain copy for a view of scale 1 and asks
 // draw_view only for the others. Only what changed need be drawn again: on_screen says where a
 // changed rectangle of the canvas lies in the area.
+//
+// The windows place the picture by fit, and at a whole scale show the same pixels everywhere. Scaled
+// down, the pixels are draw_view's where a backend writes them itself (SDL's window surface under X11,
+// Win32); SDL's renderer (the window under Wayland) scales its texture down with its own linear filter
+// instead: each picture pixel there mixes the few canvas pixels nearest its centre rather than all that
+// it covers, so a picture much smaller than the canvas may show thin lines fainter or broken.
+// The page leaves it all to the browser, which scales its canvas down by CSS (never above 1:1).
 #ifndef PISICA_BGI_SCALE_H
 #define PISICA_BGI_SCALE_H
 
