@@ -132,6 +132,43 @@ TEST(Scale, OnlyWhatChangedNeedsDrawingAgain) {
     }
 }
 
+// Scaled down, on_screen is exact: the picture pixels whose boxes hold some of the changed rectangle, not
+// one more. Every rectangle of a 16x9 canvas, in every smaller area.
+TEST(Scale, OnScreenScaledDownIsExactlyThePixelsThatShowTheChange) {
+    const int cw = 16, ch = 9;
+    // Picture pixel d (of `shown`) averages canvas pixels floor(d * canvas / shown) up to the next one's.
+    auto covers = [](int d, int c, int shown, int canvas) {
+        return d * canvas / shown <= c && c < (d + 1) * canvas / shown;
+    };
+    int checked = 0;
+    for (int aw = 1; aw <= cw; aw++)
+        for (int ah = 1; ah <= ch; ah++) {
+            View v = bgi::fit(cw, ch, aw, ah);
+            if (v.scale != 0) continue;
+            const int w = v.picture.x1 - v.picture.x0, h = v.picture.y1 - v.picture.y0;
+            for (int x0 = 0; x0 < cw; x0++)
+                for (int x1 = x0 + 1; x1 <= cw; x1++)
+                    for (int y0 = 0; y0 < ch; y0 += 2)
+                        for (int y1 = y0 + 1; y1 <= ch; y1 += 3) {
+                            Rect r{x0, y0, x1, y1}, want{w, h, -1, -1};
+                            for (int dx = 0; dx < w; dx++)
+                                for (int c = x0; c < x1; c++)
+                                    if (covers(dx, c, w, cw)) want.x0 = std::min(want.x0, dx), want.x1 = std::max(want.x1, dx + 1);
+                            for (int dy = 0; dy < h; dy++)
+                                for (int c = y0; c < y1; c++)
+                                    if (covers(dy, c, h, ch)) want.y0 = std::min(want.y0, dy), want.y1 = std::max(want.y1, dy + 1);
+                            Rect got = bgi::on_screen(v, r);
+                            ASSERT_EQ((std::vector<int>{got.x0 - v.picture.x0, got.y0 - v.picture.y0, got.x1 - v.picture.x0,
+                                                        got.y1 - v.picture.y0}),
+                                      (std::vector<int>{want.x0, want.y0, want.x1, want.y1}))
+                                << aw << "x" << ah << " area, canvas rectangle " << x0 << "," << y0 << " to " << x1 << ","
+                                << y1;
+                            checked++;
+                        }
+        }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(Scale, AWindowOpensAtTheDisplaysWholeScaleWhereItFits) {
     struct Case {
         int dpi, room_w, room_h, scale;

@@ -100,11 +100,15 @@ Rect on_screen(const View& v, Rect r) {
         return {px + r.x0 * s, py + r.y0 * s, px + r.x1 * s, py + r.y1 * s};
     }
     const long long w = v.picture.x1 - px, h = v.picture.y1 - py;
-    // From the picture pixel whose box holds r's first canvas pixel, to the one whose box holds its last.
-    auto down = [](long long a, long long b) { return static_cast<int>(a / b); };
-    auto up = [](long long a, long long b) { return static_cast<int>((a + b - 1) / b); };
-    return {px + down(r.x0 * w, v.canvas_width), py + down(r.y0 * h, v.canvas_height),
-            px + up(r.x1 * w, v.canvas_width), py + up(r.y1 * h, v.canvas_height)};
+    // Exactly the picture pixels whose boxes hold some of r: from the one whose box holds r's first
+    // canvas pixel c to the one whose box holds its last. Box d starts at first(d) = floor(d * canvas /
+    // shown), so the box that holds c is the last d with first(d) <= c, that is with d * canvas / shown <
+    // c + 1: d = ceil((c + 1) * shown / canvas) - 1.
+    auto box = [](long long c, long long shown, long long canvas) {
+        return static_cast<int>(((c + 1) * shown + canvas - 1) / canvas - 1);
+    };
+    return {px + box(r.x0, w, v.canvas_width), py + box(r.y0, h, v.canvas_height),
+            px + box(r.x1 - 1, w, v.canvas_width) + 1, py + box(r.y1 - 1, h, v.canvas_height) + 1};
 }
 
 void draw_view(const Canvas& canvas, const View& v, Rect area, Pixel* to, std::ptrdiff_t pitch) {
