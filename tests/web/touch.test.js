@@ -256,6 +256,39 @@ test("touch: a data file's long message stays inside the footer, and the layout 
   }
 });
 
+test("in a short window the menu works from the keyboard: Enter opens it, Tab reaches its controls, Esc and a control's work close it", async () => {
+  const b = await open({ viewport: { width: 900, height: 450 } });
+  try {
+    const { page } = b;
+    await start(page);
+    const menu = page.getByRole("button", { name: "Meniu", exact: true });
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await menu.getAttribute("aria-expanded"), "false");
+    assert.equal(await page.locator("#fisier").isVisible(), false);
+    await menu.focus();
+    await page.keyboard.press("Enter");
+    assert.equal(await menu.getAttribute("aria-expanded"), "true");
+    for (const id of ["fisier", "tablele-deschide", "arata-taste"]) {
+      await page.keyboard.press("Tab");
+      assert.equal(await focused(), id);
+    }
+    await page.keyboard.press("Escape");
+    assert.equal(await menu.getAttribute("aria-expanded"), "false");
+    assert.equal(await focused(), "meniu");
+    // Tablele tale from the menu: the editor opens, the menu closes.
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await page.locator("#tablele-tale").waitFor({ state: "visible" });
+    assert.equal(await menu.getAttribute("aria-expanded"), "false");
+    assert.equal(await page.locator("#comenzi").isVisible(), false);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
 test("with a mouse and a keyboard the page is as it was; its switch shows the keys, which then work beside the keyboard", async () => {
   const viewport = { width: 1280, height: 800 };
   const b = await open({ viewport });
