@@ -1,7 +1,8 @@
 // Chromium is one engine of three: the whole keyboard game again in Firefox ESR (driven over WebDriver
 // BiDi by puppeteer-core) and in WebKitGTK (its MiniBrowser under an X server of the test's own, driven
 // by WebKitWebDriver over classic WebDriver), with the canvas and the live region's words compared at
-// every wait against pisica-headless; and one game by the on-screen keys in WebKit. Its driver takes a
+// every wait against pisica-headless; and one game by the on-screen keys in WebKit. pisica.html is
+// opened from disk; the site's page is played online, its folder served from the loopback. Its driver takes a
 // "touch" pointer but delivers it as a mouse (pointerType "mouse"), so there the taps are the pointer
 // events a finger gives (a touch pointerdown, then the tap's click), dispatched from the page's script.
 "use strict";
@@ -12,7 +13,7 @@ const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
-const { pageUrl, gameKeys, key, reference, rgbaOf, sha256 } = require("./lib");
+const { PAGE, SITE, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve } = require("./lib");
 
 const FIREFOX = process.env.PISICA_FIREFOX || "/usr/bin/firefox-esr";
 const WEBDRIVER = process.env.PISICA_WEBKITDRIVER || "/usr/bin/WebKitWebDriver";
@@ -34,6 +35,12 @@ const SCREEN = `return (async () => {
 const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0)";
 const ENDED = "return !document.getElementById('sfarsit').hidden";
 
+// Where the page is opened: its address, and what to stop after.
+async function place() {
+  if (!SITE) return { url: pageUrl, close: async () => {} };
+  return serve(path.dirname(PAGE));
+}
+
 async function expectScreen(engine, label, bytes) {
   const ref = reference(bytes);
   const want = sha256(rgbaOf(ref.png));
@@ -52,8 +59,8 @@ async function until(engine, script, what) {
 }
 
 // The whole game of the keyboard tests, the canvas and the words compared at every wait.
-async function playGame(engine) {
-  await engine.open(pageUrl);
+async function playGame(engine, url) {
+  await engine.open(url);
   await until(engine, IDLE, "the intro");
   await expectScreen(engine, "intro", "");
   for (let i = 1; i < keys.length; i++) {
@@ -71,6 +78,7 @@ test("Firefox ESR plays the whole game as Chromium does", async () => {
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi", executablePath: FIREFOX,
                                            headless: true, defaultViewport: { width: 1280, height: 800 } });
+  const at = await place();
   try {
     const page = await browser.newPage();
     const errors = [];
@@ -81,10 +89,11 @@ test("Firefox ESR plays the whole game as Chromium does", async () => {
       open: (url) => page.goto(url),
       run: (script) => page.evaluate(new Function(script)),
       press: (name) => page.keyboard.press(name === "Space" ? " " : name),
-    });
+    }, at.url);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
+    await at.close();
   }
 });
 
@@ -152,14 +161,15 @@ async function webkit() {
 
 test("WebKitGTK plays the whole game as Chromium does, and a game by the on-screen keys", async () => {
   const engine = await webkit();
+  const at = await place();
   try {
     assert.match(engine.version, /^2\./);
-    await playGame(engine);
+    await playGame(engine, at.url);
 
     // The on-screen keys, shown by their switch; each tap as a finger gives it: a touch pointerdown on
     // the key, then the tap's click, which must not press it twice.
     await engine.open("about:blank");
-    await engine.open(pageUrl);
+    await engine.open(at.url);
     await until(engine, IDLE, "the intro");
     await engine.click("#arata-taste");
     assert.equal(await engine.run("return getComputedStyle(document.getElementById('taste')).display"), "grid");
@@ -180,5 +190,6 @@ test("WebKitGTK plays the whole game as Chromium does, and a game by the on-scre
     await expectScreen(engine, "tap-end", taps.join(""));
   } finally {
     await engine.close();
+    await at.close();
   }
 });

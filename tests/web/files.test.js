@@ -1,10 +1,13 @@
 // The boards from a chosen file and from the address, a broken file's message on the page, and what
-// a stranger's file or link cannot do: run markup, or feed the game more than 64 KB.
+// a stranger's file or link cannot do: run markup, load anything from elsewhere (the page's
+// Content-Security-Policy), or feed the game more than 64 KB.
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SAMPLE, pageUrl, gameKeys, reference, open, start, press, expectCanvas, spoken } = require("./lib");
+const { PAGE, SAMPLE, pageUrl, gameKeys, reference, open, start, press, expectCanvas, spoken, serve } = require("./lib");
 
 // Round 1's four guesses, and the pause after them: the solution panels show the boards.
 const round = gameKeys().slice(0, 9);
@@ -97,6 +100,50 @@ test("markup in a link's boards is shown as text and never runs", async () => {
     assert.deepEqual(b.blocked, []);
   } finally {
     await b.close();
+  }
+});
+
+test("the page's policy: its own scripts run, a script or an image from elsewhere is refused, and a script put in", async () => {
+  // Another origin that the browser may reach, the loopback: only the page's policy stands in the way.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-elsewhere-"));
+  fs.writeFileSync(path.join(dir, "x.js"), "window.atacat = 3;");
+  fs.writeFileSync(path.join(dir, "x.png"), reference("").png);
+  const elsewhere = await serve(dir);
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page);
+    const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute("content");
+    const directives = Object.fromEntries(policy.split(/;\s*/).map((d) => d.split(" ")).map(([n, ...v]) => [n, v]));
+    for (const name of ["default-src", "object-src", "base-uri", "form-action"])
+      assert.deepEqual(directives[name], ["'none'"], name);
+    assert.ok(directives["script-src"].includes("'wasm-unsafe-eval'"));
+    assert.ok(!/'unsafe-|[:*]/.test(policy.replace("'wasm-unsafe-eval'", "")), "no unsafe source, no scheme, no host: " + policy);
+
+    const refused = await page.evaluate(async (base) => {
+      const seen = [];
+      document.addEventListener("securitypolicyviolation", (e) => seen.push(e.effectiveDirective + " " + e.blockedURI));
+      const script = document.createElement("script");
+      script.src = base + "x.js";
+      const image = new Image();
+      image.src = base + "x.png";
+      const inline = document.createElement("script");
+      inline.textContent = "window.atacat = 4;";
+      document.body.append(script, image, inline);
+      for (let i = 0; i < 100 && seen.length < 3; i++) await new Promise((resolve) => setTimeout(resolve, 50));
+      return { seen: seen.sort(), atacat: window.atacat, width: image.naturalWidth };
+    }, elsewhere.url);
+    assert.deepEqual(refused, { seen: [`img-src ${elsewhere.url}x.png`, `script-src-elem ${elsewhere.url}x.js`,
+                                       "script-src-elem inline"], atacat: undefined, width: 0 });
+    assert.deepEqual(elsewhere.requests, []);
+    // The page plays on.
+    await press(page, round);
+    await expectCanvas(page, "policy-round", roundBytes, SAMPLE);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+    await elsewhere.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 

@@ -7,7 +7,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, open, start, idle, press, expectCanvas, logOf, reference } = require("./lib");
+const { PAGE, SITE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, open, start, idle, press, expectCanvas, logOf, reference } = require("./lib");
 
 const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
@@ -95,8 +95,10 @@ test("the page from a loopback static server plays as from disk", async () => {
     await start(b.page, url);
     await press(b.page, keys.slice(0, 9));
     await expectCanvas(b.page, "loopback-round", bytesOf(keys.slice(0, 9)));
-    // One file: the page asks for nothing beyond itself.
-    assert.deepEqual(requests, [url]);
+    // One file: the page asks for nothing beyond itself; the site's, nothing beyond its own folder (its
+    // manifest, its icons and its worker, which this server has not: the page plays all the same).
+    if (SITE) assert.ok(requests.every((r) => r.startsWith(url.replace(/pisica\.html$/, ""))), requests.join(" "));
+    else assert.deepEqual(requests, [url]);
     assert.deepEqual(b.blocked, []);
   } finally {
     await b.close();

@@ -5,6 +5,7 @@ const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
+const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
@@ -23,6 +24,8 @@ const ARTIFACTS = process.env.PISICA_ARTIFACTS || os.tmpdir();
 const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
 const pageUrl = "file://" + PAGE;
 if (!fs.existsSync(PAGE)) throw new Error(`no ${PAGE}: build it with 'make web'`);
+// The page is the site's (build-web/site/index.html) when its manifest lies beside it.
+const SITE = fs.existsSync(path.join(path.dirname(PAGE), "manifest.webmanifest"));
 
 // What the window tests play too (../scenarios.json; ../README.md tells its format).
 const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
@@ -216,7 +219,7 @@ async function expectCanvas(page, label, bytes, data = SAMPLE) {
   });
   assert.deepEqual([got.w, got.h], [WINDOW.width, WINDOW.height], label + ": the canvas' backing store");
   if (got.hash === want) return ref;
-  const stem = path.join(ARTIFACTS, "web-" + label.replace(/[^A-Za-z0-9_-]/g, "_"));
+  const stem = path.join(ARTIFACTS, (SITE ? "web-site-" : "web-") + label.replace(/[^A-Za-z0-9_-]/g, "_"));
   fs.writeFileSync(stem + "-expected.png", ref.png);
   const shown = await page.evaluate(() => document.getElementById("ecran").toDataURL("image/png"));
   fs.writeFileSync(stem + "-page.png", Buffer.from(shown.split(",")[1], "base64"));
@@ -235,5 +238,28 @@ function check(data) {
   }
 }
 
-module.exports = { PAGE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
-                   open, start, idle, press, expectCanvas, logOf, expectWords, spoken };
+// A static web server on the loopback, on a free port, for a folder's files as a host serves them, never
+// cached: "/" is index.html. `root` can change between requests (another deployment); `from` names a
+// file's own folder instead (a deployment half copied), or null for a file that is missing. It keeps
+// each request it had, as "METHOD /path".
+async function serve(root) {
+  const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".png": "image/png",
+                  ".webmanifest": "application/manifest+json", ".txt": "text/plain; charset=utf-8" };
+  const site = { root, from: {}, requests: [] };
+  const server = http.createServer((req, res) => {
+    site.requests.push(req.method + " " + req.url);
+    const name = new URL(req.url, "http://host").pathname.slice(1) || "index.html";
+    const dir = Object.hasOwn(site.from, name) ? site.from[name] : site.root;
+    const file = dir && /^[\w.-]+$/.test(name) && !/^\.\.?$/.test(name) ? path.join(dir, name) : null;
+    if (req.method !== "GET" || !file || !fs.existsSync(file)) return res.writeHead(req.method === "GET" ? 404 : 405).end();
+    res.writeHead(200, { "Content-Type": TYPES[path.extname(name)] || "text/plain; charset=utf-8", "Cache-Control": "no-cache" });
+    res.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  site.url = `http://127.0.0.1:${server.address().port}/`;
+  site.close = () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+  return site;
+}
+
+module.exports = { PAGE, SITE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
+                   open, start, idle, press, expectCanvas, logOf, expectWords, spoken, serve };
