@@ -54,6 +54,7 @@ POLICY = {
 # type that is not JavaScript (the wasm's data block) never runs, and needs no hash.
 INLINE = re.compile(r"<(script|style)(\s[^>]*)?>(.*?)</\1>", re.S)
 DATA_BLOCK = re.compile(r'\btype="(?!text/javascript|module)[^"]*"')
+ATTRIBUTE = re.compile(r"<[A-Za-z][^<>]*?\s(?:style|on[a-z]+)\s*=", re.I)
 
 
 def sha256(text):
@@ -90,6 +91,12 @@ def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="
     page = shell_text.replace("{{{ TITLE }}}", html.escape(title)).replace("{{{ SCRIPT }}}", scripts)
     if "{{{ HEAD }}}" not in page:
         return page
+    # The policy lets no style or script in through an element's attributes: a page that had one would
+    # look or act otherwise in the browser than it reads here.
+    attribute = ATTRIBUTE.search(INLINE.sub("", page))
+    if attribute:
+        sys.exit(f"web_page.py: {shell}: {attribute.group(0)!r}: the page's policy refuses styles and scripts "
+                 "in attributes; put them in its <style> and <script>")
     lines = f'<meta name="version" content="{html.escape(version)}">\n' + head
     csp = policy(page.replace("{{{ HEAD }}}", lines), allow)
     return page.replace("{{{ HEAD }}}",
