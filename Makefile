@@ -86,7 +86,7 @@ bench: deps-bench
 	cmake --build --preset default -j $(JOBS) --target pisica pisica-headless bare_window key_echo startup_probe xwin
 	bash bench/run.sh build
 	cmake --preset web
-	cmake --build --preset web -j $(JOBS) --target pisica bare_page
+	cmake --build --preset web -j $(JOBS) --target pisica site bare_page
 	$(MAKE) web-test-deps
 	node bench/web.js build-web
 

@@ -141,6 +141,9 @@ async function main() {
       ratio(size("pisica.html"), size("bare_page.html")), "");
   row("page size, gzipped (KB)", kb(gz("pisica.html")), kb(gz("bare_page.html")),
       ratio(gz("pisica.html"), gz("bare_page.html")), "<= 150 KB");
+  // The site (build-web/site/, which make web lays beside the page): what its files add to the page's.
+  const site = fs.readdirSync(path.join(dir, "site")).reduce((sum, f) => sum + gz(path.join("site", f)), 0) - gz("pisica.html");
+  row("site/ beyond the page, gzipped (KB)", kb(site), "-", "-", "<= 60 KB");
   row("navigation -> intro on the canvas (ms)", sg.toFixed(1), sb.toFixed(1), ratio(sg, sb), "<= 1.25x");
   row(`script time while waiting ${idleSeconds} s for a key (ms)`, (busy.game[0] * 1000).toFixed(2),
       (busy.bare[0] * 1000).toFixed(2), "-", "0");
