@@ -195,11 +195,15 @@ test("a new deployment is taken whole at the next load after it is found; a half
     assert.deepEqual((await cachesOf(page)).map(([name]) => name), [first]);
     await settled(page);
 
-    // Whole: found and taken over, while the open page goes on as it was...
+    // Whole: found by the browser at a load, which is still the old deployment's, and taken over, its
+    // cache the only one left...
     site.from = {};
     site.root = DIR2;
-    assert.equal(await update(page), "activated");
+    await page.reload();
+    await idle(page);
     assert.equal(await versionOf(page), v1);
+    for (let i = 0; i < 200 && (await cachesOf(page)).some(([name]) => name === first); i++) await sleep(100);
+    assert.equal((await cachesOf(page)).length, 1, "the new deployment has taken over");
     // ... and the next load is the new deployment, the old one's cache gone.
     await page.reload();
     await idle(page);
