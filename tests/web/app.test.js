@@ -130,12 +130,13 @@ test("served over HTTP: installable in Chromium, its manifest without errors, it
 });
 
 test("offline, a reload plays the whole game; a link's boards and ?lang= too; anything else fails as offline does", async () => {
-  const site = await serve(DIR);
+  // In a folder of the host, not at its root.
+  const site = await serve(DIR, "/jocuri/pisica/");
   const b = await open();
   try {
     const { page } = b;
     await start(page, site.url);
-    await controller(page);
+    assert.equal(await controller(page), site.url + "sw.js");
     await page.context().setOffline(true);
     await site.close();
     await page.reload();

@@ -239,16 +239,17 @@ function check(data) {
 }
 
 // A static web server on the loopback, on a free port, for a folder's files as a host serves them, never
-// cached: "/" is index.html. `root` can change between requests (another deployment); `from` names a
+// cached, at the root or under a sub-path `base` ("/a/b/"): the folder itself is index.html. `root` can change between requests (another deployment); `from` names a
 // file's own folder instead (a deployment half copied), or null for a file that is missing. It keeps
 // each request it had, as "METHOD /path".
-async function serve(root) {
+async function serve(root, base = "/") {
   const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".png": "image/png",
                   ".webmanifest": "application/manifest+json", ".txt": "text/plain; charset=utf-8" };
   const site = { root, from: {}, requests: [] };
   const server = http.createServer((req, res) => {
     site.requests.push(req.method + " " + req.url);
-    const name = new URL(req.url, "http://host").pathname.slice(1) || "index.html";
+    const pathname = new URL(req.url, "http://host").pathname;
+    const name = pathname.startsWith(base) ? pathname.slice(base.length) || "index.html" : "";
     const dir = Object.hasOwn(site.from, name) ? site.from[name] : site.root;
     const file = dir && /^[\w.-]+$/.test(name) && !/^\.\.?$/.test(name) ? path.join(dir, name) : null;
     if (req.method !== "GET" || !file || !fs.existsSync(file)) return res.writeHead(req.method === "GET" ? 404 : 405).end();
@@ -256,7 +257,7 @@ async function serve(root) {
     res.end(fs.readFileSync(file));
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  site.url = `http://127.0.0.1:${server.address().port}/`;
+  site.url = `http://127.0.0.1:${server.address().port}${base}`;
   site.close = () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
   return site;
 }
