@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics.h"
+#include "limba.h"
 
 const char* const nume_fisier = "matrice.in";
 std::string cale_fisier = nume_fisier;
@@ -91,7 +92,7 @@ bool citeste_numar(int& valoare) {
 // the rounds after it keep the board they had, and the player should know why.
 void spune_de_ce(int runda, int citite) {
     if (!fin.is_open()) {
-        std::fprintf(stderr, "pisica: %s nu poate fi deschis; runda %d nu a citit niciun numar\n",
+        std::fprintf(stderr, tr("pisica: %s nu poate fi deschis; runda %d nu a citit niciun numar\n"),
                      cale_fisier.c_str(), runda);
         return;
     }
@@ -103,15 +104,15 @@ void spune_de_ce(int runda, int citite) {
                 !std::isspace(traits::to_char_type(c), fin.getloc());)
         cuvant += traits::to_char_type(sursa->sbumpc());
     if (cuvant.empty() && runda == 1 && citite == 0) {
-        std::fprintf(stderr, "pisica: %s este gol sau nu poate fi citit; runda 1 nu a citit niciun numar\n",
+        std::fprintf(stderr, tr("pisica: %s este gol sau nu poate fi citit; runda 1 nu a citit niciun numar\n"),
                      cale_fisier.c_str());
     } else if (cuvant.empty()) {
-        std::fprintf(stderr, "pisica: %s s-a terminat; runda %d a citit %d din cele 9 numere\n",
+        std::fprintf(stderr, tr("pisica: %s s-a terminat; runda %d a citit %d din cele 9 numere\n"),
                      cale_fisier.c_str(), runda, citite);
     } else {
         if (cuvant.size() > 20) cuvant = cuvant.substr(0, 20) + "...";
         std::fprintf(stderr,
-                     "pisica: %s: runda %d a citit %d din cele 9 numere; \"%s\" nu este un numar intreg pe 32 de biti\n",
+                     tr("pisica: %s: runda %d a citit %d din cele 9 numere; \"%s\" nu este un numar intreg pe 32 de biti\n"),
                      cale_fisier.c_str(), runda, citite, fara_control(cuvant).c_str());
     }
 }

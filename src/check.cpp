@@ -5,6 +5,7 @@
 
 #include "board.h"
 #include "indicii.h"
+#include "limba.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const int* citeste_tablele() {
 }
 
 int verifica_tablele() {
-    std::printf("Tablele din %s, asa cum le joaca jocul ($ loc corect, - loc gresit, * loc deja ales):\n",
+    std::printf(tr("Tablele din %s, asa cum le joaca jocul ($ loc corect, - loc gresit, * loc deja ales):\n"),
                 cale_fisier.c_str());
     int citite = 0;
     bool respecta[5];
@@ -40,31 +41,31 @@ int verifica_tablele() {
         citite += din_fisier;
         respecta[runda - 1] = respecta_sugestia(runda, locuri_corecte(copie));
 
-        std::printf("\nRunda %d: %s\n", runda, ce_cere_sugestia(runda));
+        std::printf(tr("\nRunda %d: %s\n"), runda, ce_cere_sugestia(runda));
         scrie_tabla(copie);
-        std::printf("  %d din 9 numere din fisier", din_fisier);
+        std::printf(tr("  %d din 9 numere din fisier"), din_fisier);
         // No player here: the places a player would have picked in the round before are not in it.
         if (din_fisier < 9 && runda == 1)
-            std::printf("; celelalte %d raman 0, locuri corecte", 9 - din_fisier);
+            std::printf(tr("; celelalte %d raman 0, locuri corecte"), 9 - din_fisier);
         else if (din_fisier < 9)
-            std::printf("; celelalte %d raman ca in runda %d (in joc, cu locurile alese acolo de jucator, ca deja "
-                        "alese)",
+            std::printf(tr("; celelalte %d raman ca in runda %d (in joc, cu locurile alese acolo de jucator, ca "
+                           "deja alese)"),
                         9 - din_fisier, runda - 1);
-        std::printf("\n  %s\n", respecta[runda - 1] ? "respecta sugestia" : "NU respecta sugestia");
+        std::printf("\n  %s\n", respecta[runda - 1] ? tr("respecta sugestia") : tr("NU respecta sugestia"));
     }
     if (citite < 45) return 1;
 
     fin >> std::ws;
     if (!fin.eof())
-        std::printf("\nDupa cele 45 de numere fisierul mai are ceva, pe care jocul nu il citeste.\n");
+        std::fputs(tr("\nDupa cele 45 de numere fisierul mai are ceva, pe care jocul nu il citeste.\n"), stdout);
     std::fflush(stdout);
     int status = 0;
     for (int runda = 1; runda <= 5; runda++)
         if (!respecta[runda - 1]) {
-            std::fprintf(stderr, "pisica: %s: runda %d nu respecta sugestia: %s\n", cale_fisier.c_str(), runda,
+            std::fprintf(stderr, tr("pisica: %s: runda %d nu respecta sugestia: %s\n"), cale_fisier.c_str(), runda,
                          ce_cere_sugestia(runda));
             status = 2;
         }
-    if (status == 0) std::printf("\nToate cele 5 table respecta sugestiile.\n");
+    if (status == 0) std::fputs(tr("\nToate cele 5 table respecta sugestiile.\n"), stdout);
     return status;
 }

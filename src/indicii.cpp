@@ -8,6 +8,8 @@
 // as already picked are alike here.
 #include "indicii.h"
 
+#include "limba.h"
+
 namespace {
 
 int bit(int i, int j) { return 1 << (3 * (i - 1) + (j - 1)); }
@@ -92,11 +94,11 @@ bool respecta_sugestia(int runda, int locuri) {
 
 const char* ce_cere_sugestia(int runda) {
     switch (runda) {
-        case 1: return "locurile corecte sunt exact cele cu linia+coloana impara";
-        case 2: return "locurile corecte deseneaza cifra 7: linia de sus cu coloana din dreapta, sau cu (2,2) si (3,1)";
-        case 3: return "locurile corecte sunt exact cele cu linia*coloana mai mare decat 3";
-        case 4: return "exact trei locuri corecte, varfurile unui triunghi obtuzunghic";
-        case 5: return "exact trei locuri corecte, varfurile unui triunghi isoscel";
+        case 1: return tr("locurile corecte sunt exact cele cu linia+coloana impara");
+        case 2: return tr("locurile corecte deseneaza cifra 7: linia de sus cu coloana din dreapta, sau cu (2,2) si (3,1)");
+        case 3: return tr("locurile corecte sunt exact cele cu linia*coloana mai mare decat 3");
+        case 4: return tr("exact trei locuri corecte, varfurile unui triunghi obtuzunghic");
+        case 5: return tr("exact trei locuri corecte, varfurile unui triunghi isoscel");
         default: return "";
     }
 }

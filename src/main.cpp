@@ -1,21 +1,23 @@
 // pisica: guess where the cat is hidden on a 3x3 board, in five rounds.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "board.h"
 #include "check.h"
 #include "game.h"
 #include "graphics.h"
+#include "limba.h"
 
 const char* ajutor =
     "Usage: pisica [--help | --version]\n"
-    "       pisica [FILE]\n"
-    "       pisica --check [FILE]\n"
+    "       pisica [--lang LANG] [FILE]\n"
+    "       pisica [--lang LANG] --check [FILE]\n"
     "\n"
     "pisica (\"the cat\") is a small keyboard guessing game: a cat is hidden on a 3x3 board.\n"
     "In each of five rounds a hint tells where the right places are, you name four places\n"
     "by row and column (keys 1, 2, 3), and each right place scores 10 points. The game\n"
-    "speaks Romanian; a guess outside 1 to 3 ends it.\n"
+    "speaks Romanian, or the language chosen with --lang; a guess outside 1 to 3 ends it.\n"
     "\n"
     "The rounds' boards are read from FILE, else from matrice.in in the current directory:\n"
     "45 integers, nine a round in row order, 0 a right place. The desktop's menu starts the\n"
@@ -25,22 +27,48 @@ const char* ajutor =
     "  --check    tell each round's board, read as the game would, and whether it follows\n"
     "             the round's hint; no window\n"
     "  --help     print this help and exit\n"
+    "  --lang LANG, --lang=LANG\n"
+    "             the game's language, for its screens and its messages: ro (Romanian, the\n"
+    "             default, whatever the system's language) or en (English)\n"
     "  --version  print the version and exit\n"
     "Any other option is ignored.\n"
     "\n"
     "Exit status: 0 when the game ends, also when its window is closed;\n"
-    "1 when its window cannot be opened (no display); 2 when FILE cannot be opened.\n"
+    "1 when its window cannot be opened (no display); 2 when FILE cannot be opened, or LANG\n"
+    "is not a language the game knows.\n"
     "--check: 0 every board follows its hint; 1 the file cannot be read whole; 2 a board\n"
     "does not follow its hint.\n"
     "\n"
     "The manual: man 6 pisica\n";
+
+namespace {
+
+// An unknown language is told in one line, with the ones there are, in both languages a player may read:
+// the value as the player wrote it, cut short and through fara_control.
+int limba_necunoscuta(std::string cod) {
+    if (cod.size() > 20) cod = cod.substr(0, 20) + "...";
+    std::fprintf(stderr, "pisica: --lang \"%s\": limba necunoscuta / unknown language; known: %s (pisica --help)\n",
+                 fara_control(cod).c_str(), limbi_cunoscute().c_str());
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     bool verificare = false;
     bool optiuni = true;  // until "--"
     int fisiere = 0;
     std::string fisier;
-    for (const std::string& argument : bgi::arguments(argc, argv)) {
+    const std::vector<std::string> argumente = bgi::arguments(argc, argv);
+    for (size_t k = 0; k < argumente.size(); k++) {
+        const std::string& argument = argumente[k];
+        // --lang LANG, --lang=LANG: chosen at once, so that every message after it is in that language.
+        if (optiuni && (argument == "--lang" || argument.rfind("--lang=", 0) == 0)) {
+            if (argument == "--lang" && k + 1 == argumente.size()) return limba_necunoscuta("");
+            std::string cod = argument == "--lang" ? argumente[++k] : argument.substr(7);
+            if (!alege_limba(cod)) return limba_necunoscuta(cod);
+            continue;
+        }
         if (optiuni && argument == "--version") {
             std::printf("pisica %s\n", PISICA_VERSION);
             return 0;
@@ -60,13 +88,13 @@ int main(int argc, char** argv) {
         // Any other option is ignored, as any argument always was.
     }
     if (fisiere > 1) {
-        std::fprintf(stderr, "pisica: un singur fisier cu table, nu %d (pisica --help)\n", fisiere);
+        std::fprintf(stderr, tr("pisica: un singur fisier cu table, nu %d (pisica --help)\n"), fisiere);
         return 2;
     }
     // A file the player named, or the one checked, must be there before anything else happens.
     bool deschis = fisiere ? deschide_fisier(fisier) : fin.is_open();
     if (!deschis && (verificare || fisiere)) {
-        std::fprintf(stderr, "pisica: %s nu poate fi deschis\n", cale_fisier.c_str());
+        std::fprintf(stderr, tr("pisica: %s nu poate fi deschis\n"), cale_fisier.c_str());
         return verificare ? 1 : 2;
     }
     if (verificare) return verifica_tablele();
@@ -77,7 +105,7 @@ int main(int argc, char** argv) {
     // A start that failed is a failure: a launcher or a script must be able to tell the game never ran.
     bool pornit = graphresult() == grOk;
     if (!pornit) {
-        std::printf("Tentativa nereusita ...");
+        std::fputs(tr("Tentativa nereusita ..."), stdout);
     } else {
         joc();
         fin.close();

@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "graphics.h"
+#include "limba.h"
 #include "screen.h"
 
 int inaltime = 25;
@@ -29,11 +30,11 @@ bool runda(int numar, const char* titlu, const char* sugestie1, const char* suge
 
     incarca_tabla(numar);
 
-    scrie_text(100, 3 * inaltime + 50, "Raspunsurile tale sunt: ", WHITE);
+    scrie_text(100, 3 * inaltime + 50, tr("Raspunsurile tale sunt: "), WHITE);
     for (int k = 1; k <= 4; k++) {
         int y = (k + 4) * inaltime + 50;
-        linia = citeste(100, y, WHITE, "Linia =");
-        coloana = citeste(200, y, WHITE, "Coloana =");
+        linia = citeste(100, y, WHITE, tr("Linia ="));
+        coloana = citeste(200, y, WHITE, tr("Coloana ="));
         // Both keys are read before either is judged.
         if (linia < 1 || linia > 3 || coloana < 1 || coloana > 3) return false;
         if (a[linia][coloana] == 0) punctaj += 10;
@@ -41,9 +42,9 @@ bool runda(int numar, const char* titlu, const char* sugestie1, const char* suge
     }
 
     // The player's picks ('*') and the right places ('$').
-    Fereastra(50, 400, 400, 580, " Solutia ta ", WHITE, GREEN);
+    Fereastra(50, 400, 400, 580, tr(" Solutia ta "), WHITE, GREEN);
     for (int i = 1; i <= 3; i++) scrie_rand(100, i * inaltime + 450, a[i], 2, '*', '-');
-    Fereastra(650, 400, 1000, 580, " Solutia corecta ", WHITE, GREEN);
+    Fereastra(650, 400, 1000, 580, tr(" Solutia corecta "), WHITE, GREEN);
     for (int i = 1; i <= 3; i++) scrie_rand(700, i * inaltime + 450, copie[i], 0, '$', '-');
 
     char continuati = static_cast<char>(getch());

@@ -122,6 +122,69 @@ TEST_F(Check, TheSampleFollowsEveryHintAndIsShownAsTheGamePlaysIt) {
     EXPECT_EQ(slurp(PISICA_SAMPLE_DATA), file_of(sample));
 }
 
+// The same table in English, and its verdicts and the reader's messages.
+TEST_F(Check, InEnglishTheWholeTable) {
+    Checked c = check("--lang en " + file("tablele mele.in", file_of(sample)));
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.err, "");
+    EXPECT_EQ(c.out, "The boards of " + (dir / "tablele mele.in").string() +
+                         ", as the game plays them ($ a right place, - a wrong place, * a place already picked):\n"
+                         "\n"
+                         "Round 1: the right places are exactly those where row+column is odd\n"
+                         "    - $ -\n    $ - $\n    - $ -\n"
+                         "  9 of 9 numbers from the file\n  follows the hint\n"
+                         "\n"
+                         "Round 2: the right places draw the digit 7: the top row with the right column, or with "
+                         "(2,2) and (3,1)\n"
+                         "    $ $ $\n    - - $\n    - - $\n"
+                         "  9 of 9 numbers from the file\n  follows the hint\n"
+                         "\n"
+                         "Round 3: the right places are exactly those where row*column is greater than 3\n"
+                         "    - - -\n    - $ $\n    - $ $\n"
+                         "  9 of 9 numbers from the file\n  follows the hint\n"
+                         "\n"
+                         "Round 4: exactly three right places, the corners of an obtuse triangle\n"
+                         "    $ - -\n    - - $\n    - - $\n"
+                         "  9 of 9 numbers from the file\n  follows the hint\n"
+                         "\n"
+                         "Round 5: exactly three right places, the corners of an isosceles triangle\n"
+                         "    - $ -\n    - - -\n    $ - $\n"
+                         "  9 of 9 numbers from the file\n  follows the hint\n"
+                         "\n"
+                         "All 5 boards follow their hints.\n");
+
+    const std::string path = (dir / "tabla.in").string();
+    struct Case {
+        const char* name;
+        std::string content;
+        int status;
+        std::string out, err;  // a part of standard output; standard error, exactly
+    } cases[] = {
+        {"a broken hint", with(5, "$$------$") + "7\n", 2,
+         "  does NOT follow the hint\n\nAfter the 45 numbers the file holds more, which the game does not read.\n",
+         "pisica: " + path + ": round 5 does not follow the hint: exactly three right places, the corners of an "
+                             "isosceles triangle\n"},
+        {"short", file_of(sample).substr(0, short_file), 1,
+         "  2 of 9 numbers from the file; the other 7 stay as in round 2 (in the game, with the places the player "
+         "picked there as already picked)\n",
+         "pisica: " + path + " has ended; round 3 read 2 of its 9 numbers\n"},
+        {"a word", file_of(sample).replace(round_3_fourth, 1, "x"), 1, "  3 of 9 numbers from the file",
+         "pisica: " + path + ": round 3 read 3 of its 9 numbers; \"x\" is not a 32-bit integer\n"},
+        {"empty", "", 1, "  0 of 9 numbers from the file; the other 9 stay 0, right places\n",
+         "pisica: " + path + " is empty or cannot be read; round 1 read no number\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Checked got = check("--lang=en " + file("tabla.in", k.content));
+        EXPECT_EQ(got.status, k.status);
+        EXPECT_NE(got.out.find(k.out), std::string::npos) << got.out;
+        EXPECT_EQ(got.err, k.err);
+    }
+    Checked missing = check("--lang en nu-este.in");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "pisica: nu-este.in cannot be opened\n");
+}
+
 TEST_F(Check, EachFileItsVerdict) {
     struct Case {
         const char* name;

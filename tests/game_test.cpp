@@ -234,7 +234,8 @@ TEST(Program, HelpTellsTheGameItsDataFileItsExitStatusAndItsManual) {
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"Usage: pisica [--help | --version]", "matrice.in in the current directory",
                              "Exit status: 0", "1 when its window cannot be opened", "man 6 pisica",
-                             "pisica [FILE]", "pisica --check [FILE]", "2 when FILE cannot be opened"})
+                             "pisica [--lang LANG] [FILE]", "pisica [--lang LANG] --check [FILE]",
+                             "2 when FILE cannot be opened"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 

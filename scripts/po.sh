@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# po.sh — the game's catalogs, as gettext makes them. The texts are written in Romanian in the C++ (tr(),
+# N_()) and in the page's script (tr()); xgettext gathers them into the template, po/pisica.pot, and
+# msgmerge brings each language's catalog, po/LL.po, up to it.
+#
+# usage: po.sh pot OUT.pot   the template, as the sources have it now, into OUT.pot
+#        po.sh update        po/pisica.pot written again, and every po/LL.po merged with it (the texts
+#                            that changed come out fuzzy, new ones untranslated: a translator's work)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+pot() {
+    local out=$1 tmp
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' RETURN
+    cd "$root"
+    # The sources in a fixed order, named from the repository's root, so that the template is the same
+    # wherever it is made.
+    xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=N_ --add-comments=TRANSLATORS: \
+        --package-name=pisica --sort-by-file --no-wrap \
+        --output="$tmp/cpp.pot" $(ls src/*.cpp | LC_ALL=C sort) 2> >(grep -v -e msgid-bugs-address -e "If you are using a 'Makevars'" -e "the MSGID_BUGS_ADDRESS" -e "specify an --msgid-bugs-address" >&2)
+    if [ -f web/pisica.html ] && grep -q 'tr("' web/pisica.html; then
+        # The page's script, its lines where the page has them: xgettext reads JavaScript, not HTML.
+        python3 "$root/scripts/page_texts.py" web/pisica.html >"$tmp/pisica.html.js"
+        (cd "$tmp" && xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr \
+            --add-comments=TRANSLATORS: --sort-by-file --no-wrap --output=page.pot pisica.html.js)
+        sed -i 's|^#: pisica.html.js:|#: web/pisica.html:|' "$tmp/page.pot"
+        msgcat --use-first --sort-by-file --no-wrap -o "$tmp/all.pot" "$tmp/cpp.pot" "$tmp/page.pot"
+        mv "$tmp/all.pot" "$tmp/cpp.pot"
+    fi
+    # No date: the template changes only when a text does.
+    sed -e '/^"POT-Creation-Date:/d' -e '1,4d' "$tmp/cpp.pot" >"$tmp/body.pot"
+    { printf '%s\n' "# The texts of pisica, written in Romanian in its C++ and in its page: the msgids of every" \
+        "# catalog, po/LL.po. Made by scripts/po.sh update; do not edit." "# This file is distributed under the same license as the pisica package."
+      cat "$tmp/body.pot"; } >"$out"
+}
+
+case ${1:-} in
+    pot) [ $# -eq 2 ] || { sed -n '6,8p' "$0" >&2; exit 2; }; pot "$2" ;;
+    update)
+        pot "$root/po/pisica.pot"
+        for po in "$root"/po/*.po; do
+            msgmerge --quiet --update --backup=none --no-wrap "$po" "$root/po/pisica.pot"
+        done ;;
+    *) sed -n '6,8p' "$0" >&2; exit 2 ;;
+esac

@@ -1,0 +1,189 @@
+// The game in another language: English exactly as its catalog has it, every catalog's texts inside
+// their frames, and --lang on the command line. Romanian stays the default whatever the system says.
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "limba.h"
+#include "play.h"
+#include "text.h"
+
+namespace {
+
+std::string file_text(const char* path) {
+    std::ifstream f(path);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The whole game on the sample: the four right places of each round where it has four.
+const char* const whole_game = "1" "12212332p" "11121323p" "22233233p" "11233312p" "12313312p" "q";
+
+struct Limba : Play {
+    void SetUp() override {
+        Play::SetUp();
+        data(file_text(PISICA_SAMPLE_DATA));
+    }
+    void TearDown() override {
+        alege_limba("ro");
+        Play::TearDown();
+    }
+};
+
+TEST_F(Limba, EnglishScreensFollowTheSameRulesOfPlace) {
+    ASSERT_TRUE(alege_limba("en"));
+    play(whole_game);
+    EXPECT_FALSE(ran_out);
+    // The intro, the echo 10 px a character after the prompt plus 10; titles centred at 8 px a character;
+    // the echoes after "Row =" and "Column =" at 160 and 290.
+    for (const char* line : {
+             "text 50 50 15 R A D U",
+             "text 50 80 15 Guess where I hid the cat!",
+             "text 50 100 15 The board is 3x3",
+             "text 50 120 15 so to name the places you can use 1,2,3",
+             "text 50 140 15 Do you want to play?  YES --> 1 / NO --> 0",
+             "text 480 140 15 1;",
+             "text 473 40 15  First round ",
+             "text 100 75 15 The places you name must follow the hint: (row+column)%2!=0",
+             "text 100 125 15 Your answers are: ",
+             "text 100 175 15 Row =",
+             "text 160 175 15 1;",
+             "text 200 175 15 Column =",
+             "text 290 175 15 2;",
+             "text 481 40 15  Round two ",
+             "text 100 75 15 The places you name must follow the hint: the right places will draw the digit 7",
+             "text 473 40 15  Round three ",
+             "text 100 75 15 The places you name must follow the hint: (row*column)>3",
+             "text 477 40 15  Round four ",
+             "text 100 75 15 The places you name must follow the hint:",
+             "text 100 100 15                         the right places will draw an obtuse triangle",
+             "text 477 40 15  Round five ",
+             "text 100 100 15                         the right places will draw an isosceles triangle",
+             "text 165 390 15  Your solution ",
+             "text 745 390 15  The right solution ",
+             "text 450 400 15 Well done !!!   You scored 180 points out of 150 possible !",
+         })
+        EXPECT_TRUE(drew(line)) << line;
+    EXPECT_FALSE(drew("text 100 175 15 Linia ="));
+}
+
+// Every catalog's round texts end left of the inner frame's right edge (x 990), as the face draws them,
+// and every text of the game draws with glyphs of the face (Latin-1).
+TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
+    std::vector<std::string> codes = {"ro"};
+    for (const Catalog* c = cataloage; c->cod; c++) codes.push_back(c->cod);
+    EXPECT_GE(codes.size(), 2u);
+    for (const std::string& cod : codes) {
+        SCOPED_TRACE(cod);
+        fresh();
+        ASSERT_TRUE(alege_limba(cod));
+        play(whole_game);
+        int texts = 0;
+        for (const std::string& line : log) {
+            int x, y, colour, n = 0;
+            if (std::sscanf(line.c_str(), "text %d %d %d %n", &x, &y, &colour, &n) != 3 || n == 0) continue;
+            std::string text = line.substr(n);
+            int end = x + bgi::text::width(text, 21);
+            if (y > 40 && y < 340) {  // inside the round's frame, (60, 60) to (990, 340)
+                texts++;
+                EXPECT_LT(end, 990) << text;
+            }
+            EXPECT_LE(end, 1200) << text;
+        }
+        EXPECT_GT(texts, 20);
+    }
+}
+
+struct Outcome {
+    std::string out;
+    int status;
+};
+
+Outcome run(const std::string& command) {
+    Outcome r{"", -1};
+    FILE* p = popen(command.c_str(), "r");
+    char buf[256];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// The game's first picture as pisica-headless draws it, with these arguments and this environment.
+std::string intro(const std::string& args, const std::string& env = "") {
+    Outcome r = run(std::string("cd ") + PISICA_DATA_DIR + " && env " + env + " PISICA_KEYS='' PISICA_PNG=/dev/stdout " +
+                    PISICA_HEADLESS + " " + args + " 2>/dev/null");
+    EXPECT_EQ(r.status, 3) << args << " " << env;
+    return r.out;
+}
+
+TEST(Lang, ChosenOnlyByTheOptionNeverByTheSystem) {
+    const std::string ro = intro(""), en = intro("--lang en");
+    ASSERT_FALSE(ro.empty());
+    EXPECT_NE(ro, en);
+    EXPECT_EQ(intro("--lang=en"), en);
+    EXPECT_EQ(intro("--lang ro"), ro);
+    EXPECT_EQ(intro("--lang en --lang ro"), ro);
+    EXPECT_EQ(intro("--lang en matrice.in"), en);
+    EXPECT_EQ(intro("matrice.in --lang=en"), en);
+    for (const char* env : {"LANG=en_US.UTF-8 LANGUAGE=en LC_ALL=en_US.UTF-8", "LANG=ro_RO.UTF-8 LANGUAGE=ro",
+                            "LANG=C LANGUAGE=", "LANGUAGE=en:ro LANG=en_GB.UTF-8"})
+        EXPECT_EQ(intro("", env), ro) << env;
+}
+
+TEST(Lang, AnUnknownLanguageIsRefusedInOneLineBeforeAnyWindow) {
+    struct Case {
+        const char* args;
+        const char* shown;
+    } cases[] = {
+        {"--lang de", "de"}, {"--lang=de", "de"}, {"--lang=", ""}, {"--lang ''", ""}, {"--lang", ""},
+        {"--lang EN", "EN"}, {"--lang en_US", "en_US"}, {"--check --lang xx", "xx"}, {"--lang $'\\033[2J'", "?[2J"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        // No display: a window that tried to open would say "Tentativa nereusita ..." on standard output.
+        std::string cmd = std::string("cd ") + PISICA_DATA_DIR + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          PISICA_WINDOW + " " + c.args;
+        Outcome out = run("bash -c \"" + cmd + " 2>/dev/null\"");
+        Outcome err = run("bash -c \"" + cmd + " 2>&1 >/dev/null\"");
+        EXPECT_EQ(out.out, "");
+        EXPECT_EQ(out.status, 2);
+        EXPECT_EQ(err.out, std::string("pisica: --lang \"") + c.shown +
+                               "\": limba necunoscuta / unknown language; known: ro, en (pisica --help)\n");
+    }
+}
+
+TEST(Lang, MessagesAndTheFailedStartInTheChosenLanguage) {
+    const std::string dir = PISICA_DATA_DIR;
+    struct Case {
+        const char* name;
+        std::string command;
+        Outcome expected;
+    } cases[] = {
+        {"a failed start", "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PISICA_WINDOW) + " --lang en 2>/dev/null",
+         {"Attempt failed ...", 1}},
+        {"a failed start, Romanian", "env -u DISPLAY -u WAYLAND_DISPLAY LANG=en_US.UTF-8 LANGUAGE=en " +
+                                         std::string(PISICA_WINDOW) + " 2>/dev/null",
+         {"Tentativa nereusita ...", 1}},
+        {"a missing file", std::string(PISICA_WINDOW) + " --lang en nu-este.in 2>&1", {"pisica: nu-este.in cannot be opened\n", 2}},
+        {"two files", std::string(PISICA_WINDOW) + " a b --lang=en 2>&1", {"pisica: one file of boards, not 2 (pisica --help)\n", 2}},
+        {"a short file", "printf '1 0 1' >/tmp/pisica-lang-short.in && PISICA_KEYS=1 " + std::string(PISICA_HEADLESS) +
+                             " --lang en /tmp/pisica-lang-short.in 2>&1 >/dev/null | head -1",
+         {"pisica: /tmp/pisica-lang-short.in has ended; round 1 read 3 of its 9 numbers\n", 0}},
+    };
+    for (const auto& c : cases) {
+        Outcome r = run("cd " + dir + " && " + c.command);
+        EXPECT_EQ(r.out, c.expected.out) << c.name;
+        EXPECT_EQ(r.status, c.expected.status) << c.name;
+    }
+    std::remove("/tmp/pisica-lang-short.in");
+}
+
+TEST(Lang, HelpNamesTheOption) {
+    Outcome r = run(std::string("env -u DISPLAY ") + PISICA_WINDOW + " --help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* part : {"pisica [--lang LANG] [FILE]", "pisica [--lang LANG] --check [FILE]", "--lang LANG, --lang=LANG",
+                             "ro (Romanian, the\n             default", "en (English)"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+}  // namespace
