@@ -63,6 +63,8 @@ Section
 
     ; The shortcut's working folder is the output path at the time it is made: the game's folder.
     CreateShortcut "$SMPROGRAMS\pisica.lnk" "$INSTDIR\pisica.exe" "" "$INSTDIR\pisica.exe" 0
+    ; The same game in English, the player's other choice.
+    CreateShortcut "$SMPROGRAMS\pisica (English).lnk" "$INSTDIR\pisica.exe" "--lang en" "$INSTDIR\pisica.exe" 0
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "pisica"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -79,6 +81,7 @@ SectionEnd
 ; was chosen by mistake, such as Program Files itself.)
 Section "Uninstall"
     Delete "$SMPROGRAMS\pisica.lnk"
+    Delete "$SMPROGRAMS\pisica (English).lnk"
     Delete "$INSTDIR\pisica.exe"
     Delete "$INSTDIR\matrice.in"
     Delete "$INSTDIR\CITESTE.txt"

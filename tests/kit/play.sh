@@ -7,6 +7,8 @@
 #                                   program starts in DIR as it is (an installed game), or without DIR in
 #                                   a fresh folder holding its own copy
 #   E2E_PROGRAM=(CMD [ARG...])      the program as a player starts it (build/pisica; wine pisica.exe)
+#   E2E_LANG=LL                     (from the environment) every game in that language: the program and
+#                                   pisica-headless both get --lang LL before the scenario's arguments
 #   scenario_load NAME              reads the scenario: its games' names (SCENARIO_GAMES), its steps, and
 #                                   its settings: the arguments it gives the program and pisica-headless
 #                                   (E2E_ARGS, {data} standing for the path of the data file), where the
@@ -37,6 +39,7 @@
 # Set from tests/scenarios.json: E2E_TITLE, E2E_WIDTH, E2E_HEIGHT (the window), game_keys (the whole
 # game's keys), key_bytes and keys_script KEY... (the bytes a key gives, in PISICA_KEYS' language).
 
+E2E_LANG=${E2E_LANG:-}
 E2E_PROGRAM=() E2E_ARGS=() E2E_CLASS=${E2E_CLASS:-} E2E_WESTON_LAYOUT= E2E_DATA_AT= E2E_DATA_FORM=
 E2E_END_WITHIN=2
 GAME_KEYS=() KEYS_AT= SCENARIO= SCENARIO_PLAN=() SCENARIO_GAMES=()
@@ -101,8 +104,11 @@ scenario_load() {
     done <<<"$out"
 }
 
-# The scenario's arguments, {data} standing for PATH.
-args_with() { printf '%s\n' "${E2E_ARGS[@]//\{data\}/$1}"; }
+# The scenario's arguments, {data} standing for PATH, after the language's.
+args_with() {
+    [ -z "$E2E_LANG" ] || printf '%s\n' --lang "$E2E_LANG"
+    [ ${#E2E_ARGS[@]} -eq 0 ] || printf '%s\n' "${E2E_ARGS[@]//\{data\}/$1}"
+}
 
 data_copy() {
     case $1 in
@@ -115,7 +121,7 @@ data_copy() {
 reference() {
     local label=$1 status args=()
     shift
-    [ ${#E2E_ARGS[@]} -eq 0 ] || mapfile -t args < <(args_with "$E2E_REFS/matrice.in")
+    [ ${#E2E_ARGS[@]} -eq 0 ] && [ -z "$E2E_LANG" ] || mapfile -t args < <(args_with "$E2E_REFS/matrice.in")
     (cd "$E2E_REFS" && PISICA_KEYS=$(keys_script "$@") PISICA_PNG="$E2E_REFS/$label.png" \
         timeout 20 "$E2E_HEADLESS" "${args[@]}" >/dev/null 2>"$E2E_REFS/$label.err")
     status=$?
@@ -156,7 +162,7 @@ start_game() {
         # A Windows program is given the file's Windows path.
         if [ "$E2E_WM" = wine ]; then data=$(winepath -w "$data") || e2e_fail "winepath cannot name $data"; fi
     fi
-    [ ${#E2E_ARGS[@]} -eq 0 ] || mapfile -t args < <(args_with "$data")
+    [ ${#E2E_ARGS[@]} -eq 0 ] && [ -z "$E2E_LANG" ] || mapfile -t args < <(args_with "$data")
     GAME_KEYS=()
     app_start "$dir" "${E2E_PROGRAM[@]}" "${args[@]}"
     if [ "$E2E_WM" = weston ]; then

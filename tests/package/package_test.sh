@@ -18,6 +18,8 @@
 #   6. "Open with" on a file: the entry's Exec with the file's path for %f, in its Path: the file's boards
 #      are played, not the sample beside the game (the scenarios that name the runner "package.open_with");
 #      the entry names no MIME type
+#   7. the entry's action "Play in English": its Exec is pisica --lang en %f, and the game plays the
+#      "package" scenarios in English
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../kit/skip.sh"
@@ -107,7 +109,9 @@ step "4. the desktop entry and the metainfo"
 entry="$work/root/usr/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli rejects the metainfo"
-key() { sed -n "s/^$1=//p" "$entry"; }
+# A key of the entry's main group; action KEY: of its English action.
+key() { sed -n "/^\[Desktop Entry\]/,/^\[/ s/^$1=//p" "$entry"; }
+action() { sed -n "/^\[Desktop Action english\]/,/^\[/ s/^$1=//p" "$entry"; }
 exec_line=$(key Exec) path=$(key Path) class=$(key StartupWMClass) icon=$(key Icon)
 [ "$icon" = "$id" ] && [ -f "$work/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
     fail "the entry's Icon '$icon' is not the installed icon"
@@ -143,4 +147,12 @@ mkdir -p "$work/Documente/Tablele clasei"
 own="$work/Documente/Tablele clasei/tablele mele.in"
 { printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$own"
 entry package.open_with "$own" "$own"
+
+step "7. the entry's action \"Play in English\": $(action Exec) in Path=$path"
+[ "$(key Actions)" = "english;" ] || fail "the entry's Actions are '$(key Actions)', not 'english;'"
+[ "$(action Name)" = "Play in English" ] || fail "the action's Name is '$(action Name)'"
+[ "$(action Exec)" = "pisica --lang en %f" ] || fail "the action's Exec is '$(action Exec)', not 'pisica --lang en %f'"
+# The same games in English: pisica-headless draws the references with --lang en as well (E2E_LANG).
+program=(pisica)
+E2E_LANG=en entry package "$source/data/matrice.in"
 echo "passed"

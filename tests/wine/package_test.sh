@@ -61,6 +61,11 @@ done
 said=$(python3 "$here/lnk.py" "$shortcut") || e2e_fail "cannot read the shortcut"
 [ "$said" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica' ] ||
     e2e_fail "the shortcut says: $said"
+english="${shortcut%/*}/pisica (English).lnk"
+[ -f "$english" ] || e2e_fail "no Start-menu shortcut 'pisica (English)'"
+said=$(python3 "$here/lnk.py" "$english") || e2e_fail "cannot read the English shortcut"
+[ "$said" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica\narguments --lang en' ] ||
+    e2e_fail "the English shortcut says: $said"
 registered=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r' | tr -s ' ') || e2e_fail "no uninstall key"
 for value in "DisplayName REG_SZ pisica" "DisplayVersion REG_SZ $version" \
     'DisplayIcon REG_SZ C:\Program Files\pisica\pisica.exe,0' \
@@ -137,6 +142,7 @@ for ((i = 0; i < 300 && ${#installed} > 0; i++)); do
 done
 [ ! -e "$installed" ] || e2e_fail "left in Program Files\\pisica: $(ls -A "$installed")"
 [ ! -e "$shortcut" ] || e2e_fail "the shortcut is left"
+[ ! -e "$english" ] || e2e_fail "the English shortcut is left"
 ! wine reg query "$key" /reg:64 >/dev/null 2>&1 || e2e_fail "the uninstall key is left"
 e2e_log "ok   uninstalled: no file, shortcut or key left"
 e2e_log "all passed"

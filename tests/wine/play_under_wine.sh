@@ -25,6 +25,8 @@ for scenario in $(scenarios on wine); do
     scenario_load "$scenario"
     for ((n = 1; n <= ${#SCENARIO_GAMES[@]}; n++)); do game "${SCENARIO_GAMES[n - 1]}" play "$scenario" $n; done
 done
+# The whole game once more in English: pisica.exe --lang en against pisica-headless --lang en.
+E2E_LANG=en game game.en play game
 
 # A data file as game_by_path gives it, checked from a command prompt; and a file that is not there,
 # refused before any window.
@@ -39,6 +41,14 @@ if [ $status -eq 0 ] && tr -d '\r' <"$E2E_GAME_DIR/check.out" | grep -qx "Toate 
 else
     failed+=(check)
     e2e_log "FAIL check: status $status:$(sed 's/^/       /' "$E2E_GAME_DIR/check.out")"
+fi
+(cd "$E2E_GAME_DIR" && wine "$exe" --check --lang=en "$dropped_windows" >"$E2E_GAME_DIR/check.en.out" 2>&1 </dev/null)
+status=$?
+if [ $status -eq 0 ] && tr -d '\r' <"$E2E_GAME_DIR/check.en.out" | grep -qx "All 5 boards follow their hints."; then
+    e2e_log "ok   check.en"
+else
+    failed+=(check.en)
+    e2e_log "FAIL check.en: status $status:$(sed 's/^/       /' "$E2E_GAME_DIR/check.en.out")"
 fi
 (cd "$E2E_GAME_DIR" && env -u DISPLAY timeout -k 1 20 wine "$exe" 'Z:\nu este aici.in' >"$E2E_GAME_DIR/missing.out" \
     2>"$E2E_GAME_DIR/missing.err" </dev/null)
