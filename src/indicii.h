@@ -11,7 +11,8 @@ int locuri_corecte(const int tabla[100][100]);
 // question through the wasm, by this name.
 extern "C" bool respecta_sugestia(int runda, int locuri);
 
-// What the hint of round `runda` asks, in a few words.
-const char* ce_cere_sugestia(int runda);
+// What the hint of round `runda` asks, in a few words, in the player's language (UTF-8): `pisica --check`
+// says it, and the page's board editor shows it under each round, through the wasm, by this name.
+extern "C" const char* ce_cere_sugestia(int runda);
 
 #endif
