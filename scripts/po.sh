@@ -17,15 +17,15 @@ pot() {
     # The sources in a fixed order, named from the repository's root, so that the template is the same
     # wherever it is made.
     xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=N_ --add-comments=TRANSLATORS: \
-        --package-name=pisica --sort-by-file --no-wrap \
+        --package-name=pisica --sort-by-file --no-wrap --add-location=file \
         --output="$tmp/cpp.pot" $(ls src/*.cpp | LC_ALL=C sort) 2> >(grep -v -e msgid-bugs-address -e "If you are using a 'Makevars'" -e "the MSGID_BUGS_ADDRESS" -e "specify an --msgid-bugs-address" >&2)
     if [ -f web/pisica.html ] && grep -q 'tr("' web/pisica.html; then
         # The page's script, its lines where the page has them: xgettext reads JavaScript, not HTML.
         python3 "$root/scripts/page_texts.py" web/pisica.html >"$tmp/pisica.html.js"
         (cd "$tmp" && xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr \
-            --add-comments=TRANSLATORS: --sort-by-file --no-wrap --output=page.pot pisica.html.js)
-        sed -i 's|^#: pisica.html.js:|#: web/pisica.html:|' "$tmp/page.pot"
-        msgcat --use-first --sort-by-file --no-wrap -o "$tmp/all.pot" "$tmp/cpp.pot" "$tmp/page.pot"
+            --add-comments=TRANSLATORS: --sort-by-file --no-wrap --add-location=file --output=page.pot pisica.html.js)
+        sed -i "s|^#: pisica.html.js\$|#: web/pisica.html|" "$tmp/page.pot"
+        msgcat --use-first --sort-by-file --no-wrap --add-location=file -o "$tmp/all.pot" "$tmp/cpp.pot" "$tmp/page.pot"
         mv "$tmp/all.pot" "$tmp/cpp.pot"
     fi
     # No date: the template changes only when a text does.
@@ -40,7 +40,7 @@ case ${1:-} in
     update)
         pot "$root/po/pisica.pot"
         for po in "$root"/po/*.po; do
-            msgmerge --quiet --update --backup=none --no-wrap "$po" "$root/po/pisica.pot"
+            msgmerge --quiet --update --backup=none --no-wrap --add-location=file "$po" "$root/po/pisica.pot"
         done ;;
     *) sed -n '6,8p' "$0" >&2; exit 2 ;;
 esac
