@@ -119,7 +119,10 @@ async function webkit() {
       new Promise((resolve) => xvfb.stdio[3].once("data", (d) => resolve(":" + String(d).trim()))),
       sleep(10000).then(() => { throw new Error("Xvfb did not start"); })]);
     const port = await freePort();
-    const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: home, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home };
+    // No session bus: the browser would start one on this X server, and with it a document portal whose
+    // file system, mounted in the home, outlives the test.
+    const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: home, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home,
+                  DBUS_SESSION_BUS_ADDRESS: "disabled:" };
     delete env.WAYLAND_DISPLAY;
     const driver = spawn(WEBDRIVER, ["--port=" + port], { env, stdio: "ignore" });
     stop.push(() => driver.kill());
