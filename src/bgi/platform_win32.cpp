@@ -22,8 +22,12 @@
 // as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
 // of rows at a time, which goes the same way. The wait for a key sleeps in GetMessage. Closing the window ends the
 // process at once with status 0, and closegraph leaves the window to the process' end as well: neither
-// destroys it, since under Wine destroying a window waits two seconds for a window manager that may not
-// be there. The window takes the program's icon (resource 1) when the program carries one.
+// hides nor destroys it, since under Wine without a window manager every way of taking a framed window
+// off the screen (hiding, destroying, minimising first, restyling it first) waits two seconds for a
+// window manager that is not there, and the game ends right after closegraph. A program that ran on
+// after closegraph would keep a window that answers nothing: the way out is a window thread of its own,
+// which would own the window and keep its message loop. The window takes the program's icon (resource
+// 1) when the program carries one.
 //
 // The program's arguments (arguments.h) come from the wide command line, split as the C runtime splits
 // it, and go to the game as UTF-8: main's own argv is in the ANSI code page, which loses letters. A file
@@ -359,7 +363,8 @@ void wait_for_key() {
     }
 }
 
-// The window stays until the process ends, which takes it with it, as a close does.
+// The window stays until the process ends, which takes it with it, as a close does (see the top of
+// this file for why it is not hidden here).
 void close_window() { window = nullptr; }
 
 }  // namespace bgi::platform
