@@ -51,6 +51,9 @@ function checked(data) {
 }
 
 async function openEditor(page, how = "click") {
+  // On a phone the footer's controls are in its menu.
+  const menu = page.locator("#meniu");
+  if (await menu.isVisible()) await menu[how]();
   await page.locator("#tablele-deschide")[how]();
   await page.locator("#tablele-tale").waitFor({ state: "visible" });
 }
