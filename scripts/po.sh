@@ -3,6 +3,9 @@
 # N_()) and in the page's script (tr()); xgettext gathers them into the template, po/pisica.pot, and
 # msgmerge brings each language's catalog, po/LL.po, up to it.
 #
+# xgettext reads JavaScript, not HTML: scripts/page_texts.py gives it the page's script and its translated
+# markup. Its JavaScript reader stops at a template literal with a substitution: the page writes none.
+#
 # usage: po.sh pot OUT.pot   the template, as the sources have it now, into OUT.pot
 #        po.sh update        po/pisica.pot written again, and every po/LL.po merged with it (the texts
 #                            that changed come out fuzzy, new ones untranslated: a translator's work)
@@ -22,11 +25,11 @@ pot() {
     if [ -f web/pisica.html ] && grep -q 'tr("' web/pisica.html; then
         # The page's script, its lines where the page has them: xgettext reads JavaScript, not HTML.
         python3 "$root/scripts/page_texts.py" web/pisica.html >"$tmp/pisica.html.js"
-        (cd "$tmp" && xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr \
-            --add-comments=TRANSLATORS: --sort-by-file --no-wrap --add-location=file --output=page.pot pisica.html.js)
-        sed -i "s|^#: pisica.html.js\$|#: web/pisica.html|" "$tmp/page.pot"
-        msgcat --use-first --sort-by-file --no-wrap --add-location=file -o "$tmp/all.pot" "$tmp/cpp.pot" "$tmp/page.pot"
-        mv "$tmp/all.pot" "$tmp/cpp.pot"
+        # Joined to the C++'s texts, so that a text both ask for is one entry with both references.
+        (cd "$tmp" && xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr --keyword=N_ \
+            --add-comments=TRANSLATORS: --sort-by-file --no-wrap --add-location=file --join-existing \
+            --output=cpp.pot pisica.html.js)
+        sed -i '/^#: /s|pisica\.html\.js|web/pisica.html|g' "$tmp/cpp.pot"
     fi
     # No date: the template changes only when a text does.
     sed -e '/^"POT-Creation-Date:/d' -e '1,4d' "$tmp/cpp.pot" >"$tmp/body.pot"
@@ -36,11 +39,11 @@ pot() {
 }
 
 case ${1:-} in
-    pot) [ $# -eq 2 ] || { sed -n '6,8p' "$0" >&2; exit 2; }; pot "$2" ;;
+    pot) [ $# -eq 2 ] || { sed -n '/^# usage:/,/^set /{/^#/p}' "$0" >&2; exit 2; }; pot "$2" ;;
     update)
         pot "$root/po/pisica.pot"
         for po in "$root"/po/*.po; do
             msgmerge --quiet --update --backup=none --no-wrap --add-location=file "$po" "$root/po/pisica.pot"
         done ;;
-    *) sed -n '6,8p' "$0" >&2; exit 2 ;;
+    *) sed -n '/^# usage:/,/^set /{/^#/p}' "$0" >&2; exit 2 ;;
 esac

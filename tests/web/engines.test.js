@@ -1,7 +1,8 @@
 // Chromium is one engine of three: the whole keyboard game again in Firefox ESR (driven over WebDriver
 // BiDi by puppeteer-core) and in WebKitGTK (its MiniBrowser under an X server of the test's own, driven
 // by WebKitWebDriver over classic WebDriver), with the canvas and the live region's words compared at
-// every wait against pisica-headless; and one game by the on-screen keys in WebKit. pisica.html is
+// every wait against pisica-headless, pisica.html also in English (?lang=en); and one game by the
+// on-screen keys in WebKit. pisica.html is
 // opened from disk; the site's page is played online, its folder served from the loopback. Its driver takes a
 // "touch" pointer but delivers it as a mouse (pointerType "mouse"), so there the taps are the pointer
 // events a finger gives (a touch pointerdown, then the tap's click), dispatched from the page's script.
@@ -13,7 +14,7 @@ const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SITE, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve } = require("./lib");
+const { PAGE, SITE, SAMPLE, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve } = require("./lib");
 
 const FIREFOX = process.env.PISICA_FIREFOX || "/usr/bin/firefox-esr";
 const WEBDRIVER = process.env.PISICA_WEBKITDRIVER || "/usr/bin/WebKitWebDriver";
@@ -34,6 +35,9 @@ const SCREEN = `return (async () => {
 })();`;
 const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0)";
 const ENDED = "return !document.getElementById('sfarsit').hidden";
+const LANG = "return [document.documentElement.lang, document.getElementById('din-nou').textContent]";
+// The languages a whole game is played in: the site's page is the same page, played in Romanian.
+const LANGS = SITE ? ["ro"] : ["ro", "en"];
 
 // Where the page is opened: its address, and what to stop after.
 async function place() {
@@ -41,8 +45,8 @@ async function place() {
   return serve(path.dirname(PAGE));
 }
 
-async function expectScreen(engine, label, bytes) {
-  const ref = reference(bytes);
+async function expectScreen(engine, label, bytes, lang = "ro") {
+  const ref = reference(bytes, SAMPLE, lang);
   const want = sha256(rgbaOf(ref.png));
   const got = await engine.run(SCREEN);
   assert.deepEqual(got.size, [1200, 650], `${engine.name} ${label}: the canvas' backing store`);
@@ -58,19 +62,22 @@ async function until(engine, script, what) {
   throw new Error(`${engine.name}: ${what} did not come within 10 s`);
 }
 
-// The whole game of the keyboard tests, the canvas and the words compared at every wait.
-async function playGame(engine, url) {
-  await engine.open(url);
+// The whole game of the keyboard tests in the language `lang`, the canvas and the words compared at
+// every wait.
+async function playGame(engine, url, lang = "ro") {
+  await engine.open(lang === "ro" ? url : url + "?lang=" + lang);
   await until(engine, IDLE, "the intro");
-  await expectScreen(engine, "intro", "");
+  assert.deepEqual(await engine.run(LANG), lang === "ro" ? ["ro", "Joaca din nou"] : ["en", "Play again"],
+                   `${engine.name}: the page's language`);
+  await expectScreen(engine, lang + "-intro", "", lang);
   for (let i = 1; i < keys.length; i++) {
     await engine.press(key(keys[i - 1]).press);
     await until(engine, IDLE, "the wait after " + keys[i - 1]);
-    await expectScreen(engine, `key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)));
+    await expectScreen(engine, `${lang}-key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)), lang);
   }
   await engine.press(key(keys[keys.length - 1]).press);
-  await until(engine, ENDED, "Joaca din nou");
-  await expectScreen(engine, "after-the-end", bytesOf(keys));
+  await until(engine, ENDED, "the end");
+  await expectScreen(engine, lang + "-after-the-end", bytesOf(keys), lang);
 }
 
 test("Firefox ESR plays the whole game as Chromium does", async () => {
@@ -84,12 +91,13 @@ test("Firefox ESR plays the whole game as Chromium does", async () => {
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
     assert.match(await browser.version(), /^firefox\//);
-    await playGame({
+    const firefox = {
       name: "Firefox",
       open: (url) => page.goto(url),
       run: (script) => page.evaluate(new Function(script)),
       press: (name) => page.keyboard.press(name === "Space" ? " " : name),
-    }, at.url);
+    };
+    for (const lang of LANGS) await playGame(firefox, at.url, lang);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
@@ -167,7 +175,10 @@ test("WebKitGTK plays the whole game as Chromium does, and a game by the on-scre
   const at = await place();
   try {
     assert.match(engine.version, /^2\./);
-    await playGame(engine, at.url);
+    for (const lang of LANGS) {
+      await engine.open("about:blank");
+      await playGame(engine, at.url, lang);
+    }
 
     // The on-screen keys, shown by their switch; each tap as a finger gives it: a touch pointerdown on
     // the key, then the tap's click, which must not press it twice.

@@ -188,7 +188,9 @@ test("to a screen reader: a named picture, the live region, labelled controls, a
                hidden: !!v.closest("[aria-hidden=true], [hidden]"), box: v.getBoundingClientRect().width };
     });
     assert.deepEqual(log, { live: "polite", display: "block", visibility: "visible", hidden: false, box: 1 });
-    assert.equal(await page.getByLabel("Tablele jocului (matrice.in)").getAttribute("type"), "file");
+    // The file chooser is the page's own button, named in the page's language, for a file input of its own.
+    await page.getByRole("button", { name: "Alege tablele jocului (matrice.in)", exact: true }).waitFor();
+    assert.equal(await page.locator("#fisier").getAttribute("type"), "file");
     assert.equal(await page.getByRole("status").count(), 1);
     const ring = (sel) => page.evaluate((s) => {
       const style = getComputedStyle(document.querySelector(s));
@@ -204,8 +206,8 @@ test("to a screen reader: a named picture, the live region, labelled controls, a
     const focused = () => page.evaluate(() => document.activeElement.id);
     assert.equal(await focused(), "din-nou");
     await page.keyboard.press("Tab");
-    assert.equal(await focused(), "fisier");
-    assert.ok(await ring("#fisier"), "the file chooser shows its focus");
+    assert.equal(await focused(), "alege-fisier");
+    assert.ok(await ring("#alege-fisier"), "the file chooser shows its focus");
     await page.keyboard.press("Shift+Tab");
     assert.equal(await focused(), "din-nou");
     assert.ok(await ring("#din-nou"), "the button shows its focus");

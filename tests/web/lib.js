@@ -67,20 +67,20 @@ function script(bytes) {
 }
 
 // What pisica-headless shows where it waits after these bytes: its canvas as a PNG, the texts of its
-// current screen (PISICA_TEXT: one a line, Latin-1) and what it told stderr. The same bytes and data
-// give the same answer, so each is asked once.
+// current screen (PISICA_TEXT: one a line, Latin-1) and what it told stderr; in the language `lang`
+// (--lang). The same bytes, data and language give the same answer, so each is asked once.
 const references = new Map();
-function reference(bytes, data = SAMPLE) {
-  const id = sha256(Buffer.concat([Buffer.from(bytes, "latin1"), Buffer.from([0]), data || Buffer.from("-")])) + !!data;
-  if (!references.has(id)) references.set(id, runHeadless(bytes, data));
+function reference(bytes, data = SAMPLE, lang = "ro") {
+  const id = sha256(Buffer.concat([Buffer.from(bytes, "latin1"), Buffer.from([0]), data || Buffer.from("-")])) + !!data + lang;
+  if (!references.has(id)) references.set(id, runHeadless(bytes, data, lang));
   return references.get(id);
 }
-function runHeadless(bytes, data) {
+function runHeadless(bytes, data, lang) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-ref-"));
   try {
     if (data) fs.writeFileSync(path.join(dir, "matrice.in"), data);
     const png = path.join(dir, "canvas.png"), text = path.join(dir, "canvas.txt");
-    const run = spawnSync(HEADLESS, [], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png,
+    const run = spawnSync(HEADLESS, lang === "ro" ? [] : ["--lang", lang], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png,
                                                            PISICA_TEXT: text },
                                           stdio: ["ignore", "ignore", "pipe"], encoding: "latin1" });
     // 3: it waits past its keys, as the page does; 0: the keys ended the game.
@@ -135,6 +135,8 @@ async function open(options = {}) {
     headless: true,
     viewport: options.viewport || { width: 1200, height: 720 },
     hasTouch: options.touch, isMobile: options.touch,
+    // The browser's language (navigator.language, Accept-Language), when a test sets one.
+    locale: options.locale,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync",
            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1"],
@@ -198,18 +200,21 @@ async function logOf(page) {
   return { head, texts };
 }
 
+// The live region's name in each language the tests play.
+const LOG_NAME = { ro: "Ce scrie pe ecran", en: "What the screen says" };
+
 // The live region says what the screen says: the texts of pisica-headless's current screen, in order.
-async function expectWords(page, label, texts) {
+async function expectWords(page, label, texts, lang = "ro") {
   const log = await logOf(page);
-  assert.match(log.head, /^- log "Ce scrie pe ecran"/, label + ": the live region");
+  assert.ok(log.head.startsWith(`- log "${LOG_NAME[lang]}"`), label + ": the live region is named " + log.head);
   assert.deepEqual(log.texts, texts.map(spoken), label + ": the live region's words");
 }
 
-// The canvas equals pisica-headless's for the same bytes and data, byte for byte, and the live region
-// holds the same screen's words.
-async function expectCanvas(page, label, bytes, data = SAMPLE) {
-  const ref = reference(bytes, data);
-  await expectWords(page, label, ref.texts);
+// The canvas equals pisica-headless's for the same bytes, data and language, byte for byte, and the live
+// region holds the same screen's words.
+async function expectCanvas(page, label, bytes, data = SAMPLE, lang = "ro") {
+  const ref = reference(bytes, data, lang);
+  await expectWords(page, label, ref.texts, lang);
   const want = sha256(rgbaOf(ref.png));
   const got = await page.evaluate(async () => {
     const c = document.getElementById("ecran");

@@ -264,11 +264,11 @@ test("in a short window the menu works from the keyboard: Enter opens it, Tab re
     const menu = page.getByRole("button", { name: "Meniu", exact: true });
     const focused = () => page.evaluate(() => document.activeElement.id);
     assert.equal(await menu.getAttribute("aria-expanded"), "false");
-    assert.equal(await page.locator("#fisier").isVisible(), false);
+    assert.equal(await page.locator("#alege-fisier").isVisible(), false);
     await menu.focus();
     await page.keyboard.press("Enter");
     assert.equal(await menu.getAttribute("aria-expanded"), "true");
-    for (const id of ["fisier", "tablele-deschide", "arata-taste"]) {
+    for (const id of ["alege-fisier", "tablele-deschide", "arata-taste"]) {
       await page.keyboard.press("Tab");
       assert.equal(await focused(), id);
     }
