@@ -14,9 +14,14 @@
 // What the page sees of the module: Module.onGameEnd(started) is called when the game closes its window
 // (started false: no 2D context); Module.detach() takes the keys away from a game the page leaves.
 // Module.wake is set while the game waits for a key. Module.queue(bytes) queues bytes as a key does
-// (the page's on-screen keys). The screen's words go to the page as the game begins each wait, and as
-// it ends: Module.onNewScreen() when a new screen has begun since, then Module.onText(text) for each
-// text drawn since, in drawing order, decoded from Latin-1 (the page's live region, for screen readers).
+// (the page's on-screen keys). The screen's words go to the page in one call as the game begins each
+// wait, and as it ends: Module.onWords(newScreen, texts, ended), newScreen true when a new screen has
+// begun since the last call, texts what was drawn since, in drawing order, decoded from Latin-1 (the
+// page's live region, for screen readers: one announcement a wait). A wait with nothing new makes no
+// call; the end always makes one, ended true, before Module.onGameEnd.
+//
+// Keys with Ctrl, Alt or Meta, and F10 to F12, are not the game's: the page takes one of them for its
+// own way out of the canvas, and the rest stay the browser's.
 #include <emscripten.h>
 
 #include <memory>
@@ -97,15 +102,20 @@ EM_JS(void, web_black, (int x, int y, int w, int h), {
     Module.context.fillRect(x, y, w, h);
 });
 
-EM_JS(void, web_new_screen, (), {
-    if (Module.onNewScreen) Module.onNewScreen();
-});
-
-// A text as the game wrote it: one byte a character, Latin-1.
-EM_JS(void, web_text, (const char* text, int length), {
+// The texts drawn since the last call, each ended by a zero byte, one byte a character (Latin-1).
+EM_JS(void, web_words, (bool new_screen, const char* texts, int length, bool ended), {
+    const told = [];
     let s = "";
-    for (let i = 0; i < length; i++) s += String.fromCharCode(HEAPU8[text + i]);
-    if (Module.onText) Module.onText(s);
+    for (let i = 0; i < length; i++) {
+        const c = HEAPU8[texts + i];
+        if (c) {
+            s += String.fromCharCode(c);
+        } else {
+            told.push(s);
+            s = "";
+        }
+    }
+    if (Module.onWords) Module.onWords(new_screen, told, ended);
 });
 
 EM_JS(int, web_take_key, (), {
@@ -147,15 +157,21 @@ const NamedKey named_keys[] = {
 int told_screen = 0;
 std::size_t told_texts = 0;
 
-void tell_texts() {
-    if (screen_number() != told_screen) {
+// What was drawn since the last call, in one call: nothing when nothing changed, unless the game ends.
+void tell_texts(bool ended) {
+    const bool new_screen = screen_number() != told_screen;
+    if (new_screen) {
         told_screen = screen_number();
         told_texts = 0;
-        web_new_screen();
     }
     const std::vector<std::string>& texts = screen_texts();
-    for (; told_texts < texts.size(); ++told_texts)
-        web_text(texts[told_texts].data(), static_cast<int>(texts[told_texts].size()));
+    if (!new_screen && told_texts == texts.size() && !ended) return;
+    std::string told;
+    for (; told_texts < texts.size(); ++told_texts) {
+        told += texts[told_texts];
+        told += '\0';
+    }
+    web_words(new_screen, told.data(), static_cast<int>(told.size()), ended);
 }
 
 void take_keys() {
@@ -197,7 +213,7 @@ void present(const Canvas& canvas, Rect changed) {
 void wait_for_key() {
     take_keys();
     while (!key_waiting()) {
-        tell_texts();
+        tell_texts(false);
         web_wait();
         take_keys();
     }
@@ -205,7 +221,7 @@ void wait_for_key() {
 
 void close_window() {
     if (opened) {
-        tell_texts();
+        tell_texts(true);
         web_close(true);
     }
     opened = false;

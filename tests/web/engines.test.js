@@ -1,11 +1,11 @@
 // Chromium is one engine of three: the whole keyboard game again in Firefox ESR (driven over WebDriver
 // BiDi by puppeteer-core) and in WebKitGTK (its MiniBrowser under an X server of the test's own, driven
 // by WebKitWebDriver over classic WebDriver), with the canvas and the live region's words compared at
-// every wait against pisica-headless, pisica.html also in English (?lang=en); and one game by the
-// on-screen keys in WebKit. pisica.html is
-// opened from disk; the site's page is played online, its folder served from the loopback. Its driver takes a
-// "touch" pointer but delivers it as a mouse (pointerType "mouse"), so there the taps are the pointer
-// events a finger gives (a touch pointerdown, then the tap's click), dispatched from the page's script.
+// every wait against pisica-headless, pisica.html also in English (?lang=en), and the way out of the
+// game's screen (F10); and one game by the on-screen keys in WebKit. pisica.html is opened from disk;
+// the site's page is played online, its folder served from the loopback. Its driver takes a "touch"
+// pointer but delivers it as a mouse (pointerType "mouse"), so there the taps are the pointer events a
+// finger gives (a touch pointerdown, then the tap's click), dispatched from the page's script.
 "use strict";
 const assert = require("node:assert/strict");
 const { spawn } = require("node:child_process");
@@ -14,7 +14,7 @@ const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SITE, SAMPLE, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve } = require("./lib");
+const { PAGE, SITE, SAMPLE, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve, wordsOf } = require("./lib");
 
 const FIREFOX = process.env.PISICA_FIREFOX || "/usr/bin/firefox-esr";
 const WEBDRIVER = process.env.PISICA_WEBKITDRIVER || "/usr/bin/WebKitWebDriver";
@@ -25,13 +25,15 @@ const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// In the page: the canvas' SHA-256 and the live region's paragraphs, as text.
+// In the page: the canvas' SHA-256, the live region's lines (one paragraph a wait, one text a line),
+// whether the game has ended, and where the focus is.
 const SCREEN = `return (async () => {
   const c = document.getElementById("ecran");
   const d = c.getContext("2d").getImageData(0, 0, c.width, c.height);
   const hash = new Uint8Array(await crypto.subtle.digest("SHA-256", d.data));
   return { size: [c.width, c.height], hash: [...hash].map((b) => b.toString(16).padStart(2, "0")).join(""),
-           words: [...document.querySelectorAll("#voce p")].map((p) => p.textContent) };
+           words: [...document.querySelectorAll("#voce p")].flatMap((p) => p.textContent.split("\\n")),
+           ended: !document.getElementById("sfarsit").hidden, focus: document.activeElement.id };
 })();`;
 const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0)";
 const ENDED = "return !document.getElementById('sfarsit').hidden";
@@ -50,7 +52,7 @@ async function expectScreen(engine, label, bytes, lang = "ro") {
   const want = sha256(rgbaOf(ref.png));
   const got = await engine.run(SCREEN);
   assert.deepEqual(got.size, [1200, 650], `${engine.name} ${label}: the canvas' backing store`);
-  assert.deepEqual(got.words, ref.texts, `${engine.name} ${label}: the live region's words`);
+  assert.deepEqual(got.words, wordsOf(bytes, SAMPLE, got.ended, lang), `${engine.name} ${label}: the live region's words`);
   assert.equal(got.hash, want, `${engine.name} ${label}: the canvas differs from pisica-headless's`);
 }
 
@@ -80,7 +82,29 @@ async function playGame(engine, url, lang = "ro") {
   await expectScreen(engine, lang + "-after-the-end", bytesOf(keys), lang);
 }
 
-test("Firefox ESR plays the whole game as Chromium does", async () => {
+// The way out of the game's screen: F10 mid-game moves the focus to the next control (the file chooser)
+// with no byte for the game; back on the canvas, Tab is the game's byte 9.
+async function wayOut(engine) {
+  const state = `return { focus: document.activeElement.id, keys: window.pisica.keys.length,
+                          line: getComputedStyle(document.getElementById("iesire")).visibility }`;
+  await engine.open("about:blank");
+  await engine.open(pageUrl);
+  await until(engine, IDLE, "the intro");
+  await engine.press("1");
+  await until(engine, IDLE, "the wait after 1");
+  assert.deepEqual(await engine.run(state), { focus: "ecran", keys: 0, line: "visible" }, `${engine.name}: on the canvas`);
+  await engine.press("F10");
+  assert.deepEqual(await engine.run(state), { focus: "alege-fisier", keys: 0, line: "hidden" }, `${engine.name}: F10`);
+  await until(engine, IDLE, "the wait after F10");
+  await expectScreen(engine, "f10-mid-game", "1");
+  await engine.press("Shift+Tab");
+  assert.equal((await engine.run(state)).focus, "ecran", `${engine.name}: Shift+Tab from the file chooser`);
+  await engine.press("Tab");
+  await until(engine, IDLE, "the wait after Tab");
+  await expectScreen(engine, "tab-after-f10", "1\t");
+}
+
+test("Firefox ESR plays the whole game as Chromium does, and its way out", async () => {
   assert.ok(fs.existsSync(FIREFOX), `no ${FIREFOX}: install firefox-esr (scripts/deps.sh web)`);
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi", executablePath: FIREFOX,
@@ -95,9 +119,15 @@ test("Firefox ESR plays the whole game as Chromium does", async () => {
       name: "Firefox",
       open: (url) => page.goto(url),
       run: (script) => page.evaluate(new Function(script)),
-      press: (name) => page.keyboard.press(name === "Space" ? " " : name),
+      press: async (name) => {
+        const [modifier, k] = name.includes("+") ? name.split("+") : [null, name];
+        if (modifier) await page.keyboard.down(modifier);
+        await page.keyboard.press(k === "Space" ? " " : k);
+        if (modifier) await page.keyboard.up(modifier);
+      },
     };
     for (const lang of LANGS) await playGame(firefox, at.url, lang);
+    await wayOut(firefox);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
@@ -150,15 +180,22 @@ async function webkit() {
     const at = "/session/" + session.sessionId;
     stop.push(() => call("DELETE", at).catch(() => {}));
     // W3C WebDriver's codes for the keys that are not characters.
-    const codes = { Enter: "\uE007", Escape: "\uE00C", Backspace: "\uE003", Tab: "\uE004", Space: " " };
+    const codes = { Enter: "\uE007", Escape: "\uE00C", Backspace: "\uE003", Tab: "\uE004", Space: " ", F10: "\uE03A",
+                    Shift: "\uE008" };
+    const code = (name) => codes[name] || name;
     return {
       name: "WebKit", version: session.capabilities.browserVersion, close,
       open: (url) => call("POST", at + "/url", { url }),
       run: (script) => call("POST", at + "/execute/async", {
         script: `const done = arguments[arguments.length - 1]; Promise.resolve((function () { ${script} })()).then(done);`,
         args: [] }),
-      press: (name) => call("POST", at + "/actions", { actions: [{ type: "key", id: "keyboard", actions: [
-        { type: "keyDown", value: codes[name] || name }, { type: "keyUp", value: codes[name] || name }] }] }),
+      // A key, or a modifier and a key ("Shift+Tab").
+      press: (name) => {
+        const chord = name.length > 1 && name.includes("+") ? name.split("+") : [name];
+        return call("POST", at + "/actions", { actions: [{ type: "key", id: "keyboard", actions: [
+          ...chord.map((k) => ({ type: "keyDown", value: code(k) })),
+          ...chord.reverse().map((k) => ({ type: "keyUp", value: code(k) }))] }] });
+      },
       click: async (selector) => {
         const element = Object.values(await call("POST", at + "/element", { using: "css selector", value: selector }))[0];
         await call("POST", at + "/element/" + element + "/click", {});
@@ -170,7 +207,7 @@ async function webkit() {
   }
 }
 
-test("WebKitGTK plays the whole game as Chromium does, and a game by the on-screen keys", async () => {
+test("WebKitGTK plays the whole game as Chromium does, its way out, and a game by the on-screen keys", async () => {
   const engine = await webkit();
   const at = await place();
   try {
@@ -179,6 +216,7 @@ test("WebKitGTK plays the whole game as Chromium does, and a game by the on-scre
       await engine.open("about:blank");
       await playGame(engine, at.url, lang);
     }
+    await wayOut(engine);
 
     // The on-screen keys, shown by their switch; each tap as a finger gives it: a touch pointerdown on
     // the key, then the tap's click, which must not press it twice.

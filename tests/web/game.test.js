@@ -30,20 +30,37 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
     for (let i = 1; i < keys.length; i++) {
       await press(page, [keys[i - 1]]);
       await expectCanvas(page, `key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)));
-      // The first round's panels are heard at its pause, and are gone from the log with its screen.
-      const heard = (await logOf(page)).texts;
-      if (i === 9) assert.ok(heard.includes("Solutia ta") && heard.includes("Solutia corecta"), "round 1's panels");
-      if (i === 10) {
-        assert.equal(heard[0], "Runda doi");
-        assert.ok(!heard.some((t) => /Solutia|Prima/.test(t)), "round 2's log holds nothing of round 1: " + heard);
+      // One paragraph a wait: on round 1's screen, the round's start, then an echo and the next prompt
+      // at each key; at its pause the last echo and both panels whole, each row with its places' words.
+      // Round 2's log holds nothing of round 1.
+      const { waits } = await logOf(page);
+      if (i === 1) assert.deepEqual(waits[0].map((t) => t.trim()), ["Prima runda",
+        "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia+coloana)%2!=0", "Raspunsurile tale sunt:", "Linia ="]);
+      if (i > 1 && i < 9) assert.deepEqual(waits[i - 1], [key(keys[i - 1]).bytes + ";", i % 2 ? "Linia =" : "Coloana ="]);
+      if (i === 9) {
+        assert.equal(waits.length, 9);
+        assert.deepEqual(waits[8].map((t) => t.trim()), ["3;", "Solutia ta",
+          "- * -: neales, ales, neales", "* - *: ales, neales, ales", "- - *: neales, neales, ales",
+          "Solutia corecta", "- $ -: gresit, corect, gresit", "$ - $: corect, gresit, corect", "- $ -: gresit, corect, gresit"]);
       }
+      if (i === 10) assert.deepEqual(waits.map((w) => w[0].trim()), ["Runda doi"]);
     }
 
-    // The key after the final score ends the game: the picture stays, a button offers a new game.
+    // The key after the final score ends the game: the picture stays, a button offers a new game. The
+    // page says the end, the score first, in the log before the button takes the focus.
+    await page.evaluate(() => {
+      window.order = [];
+      new MutationObserver((changes) => changes.forEach((c) => c.addedNodes.forEach((n) => window.order.push(n.textContent))))
+        .observe(document.getElementById("voce"), { childList: true });
+      document.addEventListener("focusin", (e) => window.order.push("focus " + e.target.id));
+    });
     await page.keyboard.press(key(keys[keys.length - 1]).press);
     const button = page.getByRole("button", { name: "Joaca din nou", exact: true });
     await button.waitFor({ state: "visible" });
+    await page.waitForFunction(() => document.activeElement.id === "din-nou");
     await expectCanvas(page, "after-the-end", bytesOf(keys));
+    assert.deepEqual(await page.evaluate(() => window.order),
+                     [reference(bytesOf(keys)).texts[0] + "\nJocul s-a terminat.", "focus din-nou"]);
     // A click elsewhere gives the keys back to the canvas; keys there reach no game now.
     await page.mouse.click(1100, 600);
     assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
@@ -75,6 +92,13 @@ test("declining at the intro and a guess out of range end the game too", async (
       await button.waitFor({ state: "visible" });
       await expectCanvas(page, label, bytesOf(names));
     }
+    // Tab is a key of the game: mid-round, out of range, it ends the game, and the end is said.
+    await start(page);
+    await press(page, ["1", "2"]);
+    await page.keyboard.press("Tab");
+    await button.waitFor({ state: "visible" });
+    await expectCanvas(page, "tab-ends", "12\t");
+    assert.deepEqual((await logOf(page)).waits.at(-1), ["\t;", "Jocul s-a terminat."]);
   } finally {
     await b.close();
   }
@@ -168,20 +192,29 @@ test("a flood of typed-ahead keys: the log holds the screen the game waits on, a
     }, flood);
     await idle(page);
     await expectCanvas(page, "flood-final", flood);
-    assert.equal(await page.locator("#voce p").count(), reference(flood).texts.length);
+    assert.equal(await page.locator("#voce p").count(), 1);
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
   }
 });
 
-test("to a screen reader: a named picture, the live region, labelled controls, a visible focus", async () => {
+test("to a screen reader: an application with its keys and its way out, the live region, labelled controls, a visible focus", async () => {
   const b = await open();
   try {
     const { page } = b;
     await start(page);
-    // The canvas is a picture with a name; its words are in the log, which is out of sight only.
-    await page.getByRole("img", { name: "Ecranul jocului", exact: true }).waitFor();
+    // The canvas is an application with a name, described by its keys and its way out; its words are in
+    // the log, which is out of sight only.
+    const screen = page.getByRole("application", { name: "Ecranul jocului", exact: true });
+    await screen.waitFor();
+    assert.equal(await page.getByRole("img").count(), 0);
+    const cdp = await page.context().newCDPSession(page);
+    const { root } = await cdp.send("DOM.getDocument");
+    const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#ecran" });
+    const [node] = (await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false })).nodes;
+    assert.deepEqual([node.role.value, node.name.value], ["application", "Ecranul jocului"]);
+    assert.match(node.description.value, /^1 incepe jocul, 0 il refuza\. .*1, 2 sau 3 .*orice alta tasta termina jocul\. F10 iese din ecranul jocului/);
     const log = await page.evaluate(() => {
       const v = document.getElementById("voce"), style = getComputedStyle(v);
       return { live: v.getAttribute("aria-live"), display: style.display, visibility: style.visibility,
@@ -204,7 +237,7 @@ test("to a screen reader: a named picture, the live region, labelled controls, a
     const again = page.getByRole("button", { name: "Joaca din nou", exact: true });
     await again.waitFor({ state: "visible" });
     const focused = () => page.evaluate(() => document.activeElement.id);
-    assert.equal(await focused(), "din-nou");
+    await page.waitForFunction(() => document.activeElement.id === "din-nou");
     await page.keyboard.press("Tab");
     assert.equal(await focused(), "alege-fisier");
     assert.ok(await ring("#alege-fisier"), "the file chooser shows its focus");

@@ -1,9 +1,10 @@
 // The key table: what each key queues, seen where the game echoes the line it read, against
-// pisica-headless for the bytes the table gives; and which keys the page keeps from the browser.
+// pisica-headless for the bytes the table gives; which keys the page keeps from the browser; and the way
+// out of the game's screen.
 "use strict";
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
-const { open, start, idle, expectCanvas } = require("./lib");
+const { open, start, idle, press, expectCanvas } = require("./lib");
 
 // A step is a real key press (a key name) or a synthetic keydown on the canvas (its fields), for what
 // the test keyboard cannot type: a character beyond its layout, the keypad with Num Lock off, AltGr.
@@ -60,6 +61,40 @@ test("each key queues the bytes of the key table, and only the game's keys are k
     assert.ok(kept("@", true).every(Boolean) && kept("@", true).length === 1, "AltGr's @ is kept");
     for (const k of ["F12", "Shift", "Control", "\u20ac"]) assert.ok(!kept(k, false).some(Boolean), `${k} is not kept`);
     assert.ok(kept("a", true).length === 3 && !kept("a", true).some(Boolean), "Ctrl, Alt and Meta with a are not kept");
+  } finally {
+    await b.close();
+  }
+});
+
+test("F10 leaves the game's screen for the next control, with no byte for the game; Tab stays the game's", async () => {
+  const b = await open();
+  try {
+    const { page } = b;
+    const state = () => page.evaluate(() => ({ focus: document.activeElement.id || document.activeElement.textContent,
+      line: getComputedStyle(document.getElementById("iesire")).visibility, keys: window.pisica.keys.length }));
+    await start(page);
+    await press(page, ["1"]);
+    // While the canvas has the focus, the line under the game says the way out.
+    assert.deepEqual(await state(), { focus: "ecran", line: "visible", keys: 0 });
+    await page.keyboard.press("F10");
+    assert.deepEqual(await state(), { focus: "fisier", line: "hidden", keys: 0 });
+    await idle(page);
+    await expectCanvas(page, "f10-mid-game", "1");
+    // Back to the game, where Tab is the game's byte 9, read as a row.
+    await page.keyboard.press("Shift+Tab");
+    assert.deepEqual(await state(), { focus: "ecran", line: "visible", keys: 0 });
+    await press(page, ["Tab"]);
+    await expectCanvas(page, "tab-after-f10", "1\t");
+    assert.equal((await state()).focus, "ecran");
+    // With the on-screen keys, the next control is the first of them; Shift+F10 is not the way out.
+    await page.getByRole("button", { name: "Taste pe ecran" }).click();
+    assert.equal((await state()).focus, "ecran");
+    await page.keyboard.press("Shift+F10");
+    assert.equal((await state()).focus, "ecran");
+    await page.keyboard.press("F10");
+    assert.deepEqual(await state(), { focus: "1", line: "hidden", keys: 0 });
+    await expectCanvas(page, "f10-with-keys", "1\t");
+    assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
   }

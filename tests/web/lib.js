@@ -186,7 +186,8 @@ async function press(page, names) {
 const spoken = (text) => text.replace(/[\u200b\u00ad]/g, "").replace(/\s+/g, " ").trim();
 
 // What the page's live region holds, as Chromium's accessibility tree gives it (Playwright's aria
-// snapshot): its name, and the text of each paragraph in it ("" for an empty one).
+// snapshot): its name, and the text of each paragraph in it ("" for an empty one); and, from the page,
+// each paragraph's lines: one paragraph a wait, one text a line.
 async function logOf(page) {
   const snapshot = await page.getByRole("log").ariaSnapshot();
   const [head, ...lines] = snapshot.split("\n");
@@ -197,24 +198,58 @@ async function logOf(page) {
     assert.ok(m, "the log holds paragraphs only: " + line);
     return unquote(m[1] || "");
   });
-  return { head, texts };
+  const waits = await page.evaluate(() => [...document.querySelectorAll("#voce p")].map((p) => p.textContent.split("\n")));
+  return { head, texts, waits };
 }
 
 // The live region's name in each language the tests play.
 const LOG_NAME = { ro: "Ce scrie pe ecran", en: "What the screen says" };
 
-// The live region says what the screen says: the texts of pisica-headless's current screen, in order.
-async function expectWords(page, label, texts, lang = "ro") {
+// The words of a solution panel's places, by its title: what the page adds to each of its three rows.
+const PANELS = { "Solutia ta": { "*": "ales", "-": "neales" }, "Solutia corecta": { "$": "corect", "-": "gresit" } };
+
+// A screen's texts as the live region says them: each row of a panel with its places' words after it.
+function heard(texts) {
+  let panel = null, rows = 0;
+  return texts.map((text) => {
+    const t = text.trim();
+    if (PANELS[t]) {
+      [panel, rows] = [PANELS[t], 0];
+      return text;
+    }
+    if (!panel || rows === 3) return text;
+    rows++;
+    return t + ": " + t.split(" ").map((c) => panel[c]).join(", ");
+  });
+}
+
+// What the live region says where pisica-headless waits after these bytes: the texts of its current
+// screen, in order, with the panels' words. Once the game has ended, the page's end follows, after the
+// screen's words again when the last key wrote nothing (the final message: the score first).
+const END = "Jocul s-a terminat.";
+function wordsOf(bytes, data = SAMPLE, ended = false, lang = "ro") {
+  const texts = heard(reference(bytes, data, lang).texts);
+  if (!ended) return texts;
+  const before = heard(reference(bytes.slice(0, -1), data, lang).texts);
+  const same = before.length === texts.length && before.every((t, i) => t === texts[i]);
+  return [...texts, ...(same ? texts : []), END];
+}
+
+// The live region says these words and no more, one text a line; in the accessibility tree as in the
+// page's paragraphs.
+async function expectWords(page, label, words, lang = "ro") {
   const log = await logOf(page);
   assert.ok(log.head.startsWith(`- log "${LOG_NAME[lang]}"`), label + ": the live region is named " + log.head);
-  assert.deepEqual(log.texts, texts.map(spoken), label + ": the live region's words");
+  assert.deepEqual(log.waits.flat(), words, label + ": the live region's words");
+  assert.equal(spoken(log.texts.join(" ")), spoken(words.join(" ")), label + ": the words in the accessibility tree");
 }
 
 // The canvas equals pisica-headless's for the same bytes, data and language, byte for byte, and the live
-// region holds the same screen's words.
+// region holds the same screen's words (and the end, once the page offers a new game).
 async function expectCanvas(page, label, bytes, data = SAMPLE, lang = "ro") {
   const ref = reference(bytes, data, lang);
-  await expectWords(page, label, ref.texts, lang);
+  const ended = await page.evaluate(() => !document.getElementById("sfarsit").hidden);
+  await expectWords(page, label, wordsOf(bytes, data, ended, lang), lang);
   const want = sha256(rgbaOf(ref.png));
   const got = await page.evaluate(async () => {
     const c = document.getElementById("ecran");
@@ -268,4 +303,4 @@ async function serve(root, base = "/") {
 }
 
 module.exports = { PAGE, SITE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
-                   open, start, idle, press, expectCanvas, logOf, expectWords, spoken, serve };
+                   open, start, idle, press, expectCanvas, logOf, expectWords, heard, wordsOf, END, spoken, serve };
