@@ -326,7 +326,7 @@ test("with a mouse and a keyboard the page is as it was; its switch shows the ke
     await keyOf(page, "3").evaluate((button) => button.click());
     await idle(page);
     await expectCanvas(page, "mouse-and-keyboard", "1223");
-    assert.ok((await logOf(page)).texts.includes("3;"));
+    assert.ok((await logOf(page)).waits.flat().includes("3;"));
 
     // Hidden again: the page as it was.
     await toggle.click();
