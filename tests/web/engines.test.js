@@ -94,6 +94,7 @@ async function wayOut(engine) {
   await until(engine, IDLE, "the wait after 1");
   assert.deepEqual(await engine.run(state), { focus: "ecran", keys: 0, line: "visible" }, `${engine.name}: on the canvas`);
   await engine.press("F10");
+  await until(engine, "return document.activeElement.id === 'alege-fisier'", "the focus on the file chooser");
   assert.deepEqual(await engine.run(state), { focus: "alege-fisier", keys: 0, line: "hidden" }, `${engine.name}: F10`);
   await until(engine, IDLE, "the wait after F10");
   await expectScreen(engine, "f10-mid-game", "1");

@@ -77,6 +77,7 @@ test("F10 leaves the game's screen for the next control, with no byte for the ga
     // While the canvas has the focus, the line under the game says the way out.
     assert.deepEqual(await state(), { focus: "ecran", line: "visible", keys: 0 });
     await page.keyboard.press("F10");
+    await page.waitForFunction(() => document.activeElement.id === "fisier");
     assert.deepEqual(await state(), { focus: "fisier", line: "hidden", keys: 0 });
     await idle(page);
     await expectCanvas(page, "f10-mid-game", "1");
@@ -92,6 +93,7 @@ test("F10 leaves the game's screen for the next control, with no byte for the ga
     await page.keyboard.press("Shift+F10");
     assert.equal((await state()).focus, "ecran");
     await page.keyboard.press("F10");
+    await page.waitForFunction(() => document.activeElement.textContent === "1");
     assert.deepEqual(await state(), { focus: "1", line: "hidden", keys: 0 });
     await expectCanvas(page, "f10-with-keys", "1\t");
     assert.deepEqual(b.errors, []);
