@@ -8,7 +8,7 @@ deps:
 	bash scripts/deps.sh build
 
 deps-test:
-	bash scripts/deps.sh build windows bench fuzz e2e package package-checks web
+	bash scripts/deps.sh build windows bench fuzz e2e package package-checks web orca
 
 deps-windows:
 	bash scripts/deps.sh build windows

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages, and only what is missing.
-# Usage: scripts/deps.sh [group...]   groups: build (default), windows, bench, fuzz, e2e, package, package-checks, web
+# Usage: scripts/deps.sh [group...]   groups: build (default), windows, bench, fuzz, e2e, package, package-checks, web, orca
 set -euo pipefail
 
 declare -A group
@@ -21,6 +21,11 @@ group[fuzz]="clang libclang-rt-14-dev"
 # two other engines: Firefox ESR, and WebKitGTK's MiniBrowser with its WebDriver, under an X server;
 # rsvg-convert (librsvg2-bin) renders the site's icons from the game's.
 group[web]="emscripten binaryen chromium nodejs firefox-esr webkit2gtk-driver xvfb librsvg2-bin"
+# The test with a real screen reader (web.orca): Orca, with its voice through speech-dispatcher and
+# espeak-ng, PulseAudio for the voice's null sink (parec, in pulseaudio-utils, listens to it), the
+# accessibility bus, the settings (gsettings over dconf), dbus-daemon for a session bus of the test's
+# own; headed Chromium under an X server with a window manager, typed into by xdotool.
+group[orca]="orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils at-spi2-core dbus-daemon dbus-bin gsettings-desktop-schemas libglib2.0-bin dconf-gsettings-backend chromium nodejs xvfb openbox xdotool"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
 # with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;
