@@ -35,7 +35,9 @@ const SCREEN = `return (async () => {
            words: [...document.querySelectorAll("#voce p")].flatMap((p) => p.textContent.split("\\n")),
            ended: !document.getElementById("sfarsit").hidden, focus: document.activeElement.id };
 })();`;
-const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0)";
+// The game waits, and the live region holds its words (the page writes it from a moment after its load on).
+const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0 && " +
+             "!document.getElementById('voce').hasAttribute('data-amanat'))";
 const ENDED = "return !document.getElementById('sfarsit').hidden";
 const LANG = "return [document.documentElement.lang, document.getElementById('din-nou').textContent]";
 // The languages a whole game is played in: the site's page is the same page, played in Romanian.

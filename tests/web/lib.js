@@ -169,10 +169,11 @@ async function start(page, url = pageUrl) {
   await idle(page);
 }
 
-// The game has taken every key given and waits for the next one.
+// The game has taken every key given and waits for the next one, and the live region holds its words
+// (data-amanat: the page has not begun to write it, which it does from a moment after its load on).
 async function idle(page) {
-  await page.waitForFunction(() => window.pisica && window.pisica.wake && window.pisica.keys.length === 0,
-                             null, { timeout: 10000 });
+  await page.waitForFunction(() => window.pisica && window.pisica.wake && window.pisica.keys.length === 0 &&
+                             !document.getElementById("voce").hasAttribute("data-amanat"), null, { timeout: 10000 });
 }
 
 async function press(page, names) {
