@@ -77,8 +77,8 @@ test("F10 leaves the game's screen for the next control, with no byte for the ga
     // While the canvas has the focus, the line under the game says the way out.
     assert.deepEqual(await state(), { focus: "ecran", line: "visible", keys: 0 });
     await page.keyboard.press("F10");
-    await page.waitForFunction(() => document.activeElement.id === "fisier");
-    assert.deepEqual(await state(), { focus: "fisier", line: "hidden", keys: 0 });
+    await page.waitForFunction(() => document.activeElement.id === "alege-fisier");
+    assert.deepEqual(await state(), { focus: "alege-fisier", line: "hidden", keys: 0 });
     await idle(page);
     await expectCanvas(page, "f10-mid-game", "1");
     // Back to the game, where Tab is the game's byte 9, read as a row.
