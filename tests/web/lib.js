@@ -206,16 +206,20 @@ async function logOf(page) {
 // The live region's name in each language the tests play.
 const LOG_NAME = { ro: "Ce scrie pe ecran", en: "What the screen says" };
 
-// The words of a solution panel's places, by its title: what the page adds to each of its three rows.
-const PANELS = { "Solutia ta": { "*": "ales", "-": "neales" }, "Solutia corecta": { "$": "corect", "-": "gresit" } };
+// The words of a solution panel's places, by its title: what the page adds to each of its three rows; in
+// each language the tests play.
+const PANELS = {
+  ro: { "Solutia ta": { "*": "ales", "-": "neales" }, "Solutia corecta": { "$": "corect", "-": "gresit" } },
+  en: { "Your solution": { "*": "picked", "-": "not picked" }, "The right solution": { "$": "right", "-": "wrong" } },
+};
 
 // A screen's texts as the live region says them: each row of a panel with its places' words after it.
-function heard(texts) {
+function heard(texts, lang = "ro") {
   let panel = null, rows = 0;
   return texts.map((text) => {
     const t = text.trim();
-    if (PANELS[t]) {
-      [panel, rows] = [PANELS[t], 0];
+    if (PANELS[lang][t]) {
+      [panel, rows] = [PANELS[lang][t], 0];
       return text;
     }
     if (!panel || rows === 3) return text;
@@ -227,13 +231,13 @@ function heard(texts) {
 // What the live region says where pisica-headless waits after these bytes: the texts of its current
 // screen, in order, with the panels' words. Once the game has ended, the page's end follows, after the
 // screen's words again when the last key wrote nothing (the final message: the score first).
-const END = "Jocul s-a terminat.";
+const END = { ro: "Jocul s-a terminat.", en: "The game has ended." };
 function wordsOf(bytes, data = SAMPLE, ended = false, lang = "ro") {
-  const texts = heard(reference(bytes, data, lang).texts);
+  const texts = heard(reference(bytes, data, lang).texts, lang);
   if (!ended) return texts;
-  const before = heard(reference(bytes.slice(0, -1), data, lang).texts);
+  const before = heard(reference(bytes.slice(0, -1), data, lang).texts, lang);
   const same = before.length === texts.length && before.every((t, i) => t === texts[i]);
-  return [...texts, ...(same ? texts : []), END];
+  return [...texts, ...(same ? texts : []), END[lang]];
 }
 
 // The live region says these words and no more, one text a line; in the accessibility tree as in the
