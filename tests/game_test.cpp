@@ -181,22 +181,6 @@ TEST_F(Game, KeyWithoutACharacterLeavesItsCodeForTheNextWait) {
     EXPECT_EQ(log[log.size() - 2], "text 450 400 15 Bravo !!!   Ai acumulat 20 puncte din 150 posibile !");
 }
 
-// The programs themselves: what they print and their exit status.
-struct Outcome {
-    std::string out;
-    int status;
-};
-
-Outcome run(const std::string& command) {
-    Outcome r{"", -1};
-    FILE* p = popen(command.c_str(), "r");
-    char buf[256];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 TEST(Program, FailedStartSaysSoAndEndsWithStatusOneEveryOtherEndWithZero) {
     auto with_keys = [](const std::string& keys, const std::string& env = "") {
         return std::string("cd ") + PISICA_DATA_DIR + " && env " + env + " PISICA_KEYS='" + keys + "' " +

@@ -93,21 +93,6 @@ TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
     }
 }
 
-struct Outcome {
-    std::string out;
-    int status;
-};
-
-Outcome run(const std::string& command) {
-    Outcome r{"", -1};
-    FILE* p = popen(command.c_str(), "r");
-    char buf[256];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 // The game's first picture as pisica-headless draws it, with these arguments and this environment.
 std::string intro(const std::string& args, const std::string& env = "") {
     Outcome r = run(std::string("cd ") + PISICA_DATA_DIR + " && env " + env + " PISICA_KEYS='' PISICA_PNG=/dev/stdout " +

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -80,5 +83,21 @@ struct Play : ::testing::Test {
     }
     bgi::Pixel pixel(int x, int y) const { return bgi::canvas().at(x, y); }
 };
+
+// A program of the game's, run through the shell: what it printed on standard output, and its exit status.
+struct Outcome {
+    std::string out;
+    int status;
+};
+
+inline Outcome run(const std::string& command) {
+    Outcome r{"", -1};
+    FILE* p = popen(command.c_str(), "r");
+    char buf[256];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
 
 #endif
