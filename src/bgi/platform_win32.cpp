@@ -20,14 +20,11 @@
 //
 // The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so at scale 1 they go to the screen
 // as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
-// of rows at a time, which goes the same way. The wait for a key sleeps in GetMessage. Closing the window ends the
-// process at once with status 0, and closegraph leaves the window to the process' end as well: neither
-// hides nor destroys it, since under Wine without a window manager every way of taking a framed window
-// off the screen (hiding, destroying, minimising first, restyling it first) waits two seconds for a
-// window manager that is not there, and the game ends right after closegraph. A program that ran on
-// after closegraph would keep a window that answers nothing: the way out is a window thread of its own,
-// which would own the window and keep its message loop. The window takes the program's icon (resource
-// 1) when the program carries one.
+// of rows at a time, which goes the same way. The wait for a key sleeps in GetMessage. Closing the window
+// ends the process at once with status 0. closegraph destroys the window, so that a program that runs on
+// after it keeps no window that answers nothing. (Under Wine with no window manager, taking a framed
+// window off the screen waits two seconds for the manager's answer; with one, as on every desktop, it is
+// at once.) The window takes the program's icon (resource 1) when the program carries one.
 //
 // The program's arguments (arguments.h) come from the wide command line, split as the C runtime splits
 // it, and go to the game as UTF-8: main's own argv is in the ANSI code page, which loses letters. A file
@@ -363,9 +360,11 @@ void wait_for_key() {
     }
 }
 
-// The window stays until the process ends, which takes it with it, as a close does (see the top of
-// this file for why it is not hidden here).
-void close_window() { window = nullptr; }
+void close_window() {
+    if (window) DestroyWindow(window);
+    window = nullptr;
+    full_screen = false;
+}
 
 }  // namespace bgi::platform
 

@@ -1,5 +1,7 @@
-# wine.sh — a Windows program under Wine, in the X server that x_start began (without a window
-# manager). Part of the kit (kit.sh sources it).
+# wine.sh — a Windows program under Wine, in the X server that x_start began. Part of the kit (kit.sh
+# sources it). The Wine tests start openbox there, as every desktop has a window manager: without one,
+# Wine waits two seconds for the manager's answer whenever a framed window leaves the screen, as the
+# game's does at closegraph.
 #
 #   wine_start PREFIX     a 64-bit Wine prefix made afresh in PREFIX, and its wineserver kept up until
 #                         the test ends (a game then starts in about a second). From then on E2E_WM is

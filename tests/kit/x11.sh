@@ -27,6 +27,8 @@
 #                                   APP_CLOSED_AT is when the X server had the request ($EPOCHREALTIME's form)
 #   app_exit STATUS WITHIN [SINCE]  the program ends with STATUS within WITHIN seconds: from SINCE (an
 #                                   $EPOCHREALTIME; else now) to the moment its process ended
+#   app_window_gone WITHIN [SINCE]  the program's window leaves the screen within WITHIN seconds, the
+#                                   same way, while the program runs on
 #   e2e_fail MESSAGE                fails the test
 #   e2e_log MESSAGE                 a line of the test's log, with the seconds since it began
 #   running PID, stop_pid PID       whether a process still runs; ends one that this test started
@@ -186,6 +188,26 @@ app_window() {
     e2e_log "window $APP_WID: '$got', drawing area ${width}x$height at ($APP_AREA_X, $APP_AREA_Y)," \
         "top-level window at ($APP_FRAME_X, $APP_FRAME_Y)"
     "$XWIN" focus "$APP_WID" --timeout 10 || e2e_fail "keys would not reach the window"
+}
+
+# app_window_gone WITHIN [SINCE]: the program's window leaves the screen (no window of its process is
+# viewable any more) within WITHIN seconds from SINCE (an $EPOCHREALTIME; else now), while the program
+# itself still runs.
+app_window_gone() {
+    local within=$1 since=${2:-$EPOCHREALTIME} limit from took
+    to_usec "$within"
+    limit=$USEC
+    to_usec "$since"
+    from=$USEC
+    while "$XWIN" find --pid "$APP_PID" --timeout 0 >/dev/null 2>&1; do
+        to_usec "$EPOCHREALTIME"
+        ((USEC - from <= limit)) || e2e_fail "the window is still on the screen $within s later"
+        sleep 0.01
+    done
+    to_usec "$EPOCHREALTIME"
+    took=$(((USEC - from) / 1000))
+    running "$APP_PID" || e2e_fail "the program ended with its window, after $took ms$(app_ended)"
+    e2e_log "window gone after $took ms (at most $within s), the program still running"
 }
 
 # How a program that should still run has ended: its status and what it printed.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The two Windows downloads (make package-windows) under Wine, in a fresh prefix and a virtual X server
-# without a window manager:
+# under openbox:
 #   - the zip, unpacked, holds the game and its files in one folder, and a whole game plays from there,
 #     the window equal to pisica-headless's canvas at every wait;
 #   - the installer, run with /S, puts the same files into Program Files\pisica, makes the Start-menu
@@ -22,7 +22,7 @@ e2e_begin wine.package "$7" "$(realpath "$5")"
 [ -f "$zip" ] && [ -f "$setup" ] || e2e_skip "no $zip or $setup: make package-windows makes them"
 E2E_DEPS=windows e2e_need unzip python3
 play_setup "$headless" "$data" "$E2E_WORK/zip/pisica"
-x_start none
+x_start openbox
 wine_start "$E2E_WORK/prefix"
 
 files=(CITESTE.txt LICENSE THIRD-PARTY-NOTICES.txt matrice.in pisica.exe)
@@ -81,8 +81,8 @@ wine start /unix "$shortcut" >"$E2E_WORK/start.log" 2>&1 || e2e_fail "the shortc
 app_window "$E2E_TITLE" "$E2E_WIDTH" "$E2E_HEIGHT" --by-title
 APP_PID=$(xdotool getwindowpid "$APP_WID") || e2e_fail "the window names no process"
 # Wine's console (conhost.exe) makes its windows a moment before or after the game's, and takes them
-# away when the game lets it go; then Wine leaves the keyboard to no window, so the player's click gives
-# it to the game. The console's windows are waited for (up to 3 s), then must go: a console that stays
+# away when the game lets it go; then Wine may leave the keyboard to no window, so the player's click
+# gives it to the game. The console's windows are waited for (up to 3 s), then must go: a console that stays
 # is the stray window a player must not get.
 consoles() { xdotool search --class conhost 2>/dev/null; }
 for ((i = 0; i < 30; i++)); do

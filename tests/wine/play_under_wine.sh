@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# pisica.exe, the Windows build, played under Wine in a virtual X server without a window manager: every
+# pisica.exe, the Windows build, played under Wine in a virtual X server under openbox: every
 # scenario of tests/scenarios.json that names the runner "wine", the same that the Linux window tests
 # play. Wherever the game waits, the window's drawing area must equal, byte for byte, the canvas
 # pisica-headless draws for the same keys; a close of the window, and a game's last key, must end the
 # game with status 0 at once. One Wine prefix and one wineserver serve every scenario; each game starts
-# afresh.
+# afresh. Then after_closegraph.exe (beside pisica.exe), which runs on after closegraph: its window must
+# leave the screen as fast as a game ends.
 #
 # Usage: play_under_wine.sh PISICA_EXE PISICA_HEADLESS XWIN MATRICE_IN ARTIFACTS
 # Needs: wine (64-bit) and what the kit (../kit/kit.sh) needs. A failed game leaves its pictures in ARTIFACTS.
@@ -17,7 +18,7 @@ e2e_begin wine "$5" "$(realpath "$3")"
 [ -f "$exe" ] || e2e_skip "no $exe: make windows builds it"
 play_setup "$headless" "$data"
 E2E_PROGRAM=(wine "$exe")
-x_start none
+x_start openbox
 begun=$SECONDS
 wine_start "$E2E_WORK/prefix"
 
@@ -27,6 +28,18 @@ for scenario in $(scenarios on wine); do
 done
 # The whole game once more in English: pisica.exe --lang en against pisica-headless --lang en.
 E2E_LANG=en game game.en play game
+
+# A program that runs on after closegraph: its window leaves the screen at closegraph, as fast as a
+# game ends, and not only when its process ends.
+after_exe=$(dirname "$exe")/after_closegraph.exe
+after_closegraph() {
+    [ -f "$after_exe" ] || e2e_fail "no $after_exe: make windows builds it"
+    app_start "$E2E_GAME_DIR" wine "$after_exe"
+    app_window "after closegraph" 320 200
+    app_keys space
+    app_window_gone "$E2E_END_WITHIN" "$EPOCHREALTIME"
+}
+game after_closegraph after_closegraph
 
 # A data file as game_by_path gives it, checked from a command prompt; and a file that is not there,
 # refused before any window.

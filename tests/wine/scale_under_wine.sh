@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# pisica.exe under Wine at other sizes than 1:1, on a 2560x1440 screen without a window manager:
+# pisica.exe under Wine at other sizes than 1:1, on a 2560x1440 screen under openbox:
 #   full_screen  F11 and Alt+Enter in turn switch full screen on and off: on, the client area is the whole
 #                screen and shows the canvas at x2 at (80, 70), each pixel an exact 2x2 block, black around
 #                it; off, the 1200x650 window again; neither key gives the game a byte. Then a whole game
@@ -21,7 +21,7 @@ e2e_begin wine.scale "$5" "$(realpath "$3")"
 [ -f "$exe" ] || e2e_skip "no $exe: make windows builds it"
 play_setup "$headless" "$data"
 E2E_PROGRAM=(wine "$exe")
-x_start none
+x_start openbox
 begun=$SECONDS
 wine_start "$E2E_WORK/prefix"
 
