@@ -137,17 +137,23 @@ long peak_rss_kb(pid_t pid) {
     return -1;
 }
 
-// SIGTERM, and SIGKILL if it is still there two seconds later. Returns its exit status, -1 if killed.
-int stop(pid_t pid) {
+// SIGTERM, and SIGKILL if it is still there two seconds later. Says how it ended when not with status 0.
+bool stop(pid_t pid, std::string& how) {
     kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+            how = WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                    : "died of signal " + std::to_string(WTERMSIG(status));
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    return -1;
+    how = "still ran 2 s later, and was killed";
+    return false;
 }
 
 }  // namespace
@@ -178,7 +184,8 @@ int main(int argc, char** argv) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) fail(std::string(a.program[0]) + " ended before it showed the picture");
         if (Clock::now() - started > std::chrono::seconds(20)) {
-            stop(pid);
+            std::string how;
+            stop(pid, how);
             fail(std::string(a.program[0]) + " did not show the picture within 20 s");
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -192,9 +199,10 @@ int main(int argc, char** argv) {
     long idle = cpu_ticks(pid) - before;
     double idle_cpu = cpu_ms(pid) - startup_cpu;
     long rss = peak_rss_kb(pid);
-    int status = stop(pid);
+    std::string how;
+    bool ended = stop(pid, how);
     XCloseDisplay(d);
-    if (status != 0) fail(std::string(a.program[0]) + " did not end with status 0 when asked to quit");
+    if (!ended) fail(std::string(a.program[0]) + " did not end with status 0 when asked to quit: it " + how);
     std::printf("%.1f %ld %ld %.1f %ld %.2f\n", startup_ms, idle, rss, startup_cpu, startup_faults, idle_cpu);
     return 0;
 }
