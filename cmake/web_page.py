@@ -54,7 +54,27 @@ POLICY = {
 # type that is not JavaScript (the wasm's data block) never runs, and needs no hash.
 INLINE = re.compile(r"<(script|style)(\s[^>]*)?>(.*?)</\1>", re.S)
 DATA_BLOCK = re.compile(r'\btype="(?!text/javascript|module)[^"]*"')
+NON_ASCII = re.compile(r"[^\x00-\x7f]")
 ATTRIBUTE = re.compile(r"<[A-Za-z][^<>]*?\s(?:style|on[a-z]+)\s*=", re.I)
+
+
+def ascii_only(page):
+    """The page with every character beyond ASCII written as an escape, which means the same to the
+    browser: in a script \\uXXXX, in a style a CSS escape, elsewhere a character reference. The browser
+    decodes a page of ASCII bytes in one fast pass; a single letter such as "ă" sends the whole page,
+    wasm and all, through its slow decoder, which costs more than a page of this size takes to parse."""
+    def js(c):
+        units = c.encode("utf-16-be")
+        return "".join("\\u%02x%02x" % (units[i], units[i + 1]) for i in range(0, len(units), 2))
+
+    escapes = {"script": js, "style": lambda c: "\\%x " % ord(c)}
+    out, at = [], 0
+    for m in INLINE.finditer(page):
+        out.append(NON_ASCII.sub(lambda c: "&#x%x;" % ord(c.group(0)), page[at:m.start(3)]))
+        out.append(NON_ASCII.sub(lambda c: escapes[m.group(1)](c.group(0)), m.group(3)))
+        at = m.end(3)
+    out.append(NON_ASCII.sub(lambda c: "&#x%x;" % ord(c.group(0)), page[at:]))
+    return "".join(out)
 
 
 def sha256(text):
@@ -88,7 +108,7 @@ def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="
     wasm = base64.b64encode(wasm).decode("ascii")
     scripts = (f'<script id="pisica-wasm" type="application/octet-stream">{wasm}</script>\n'
                f"<script>{DECODE}</script>\n<script>\n{js}</script>")
-    page = shell_text.replace("{{{ TITLE }}}", html.escape(title)).replace("{{{ SCRIPT }}}", scripts)
+    page = ascii_only(shell_text.replace("{{{ TITLE }}}", html.escape(title)).replace("{{{ SCRIPT }}}", scripts))
     if "{{{ HEAD }}}" not in page:
         return page
     # The policy lets no style or script in through an element's attributes: a page that had one would
@@ -97,7 +117,7 @@ def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="
     if attribute:
         sys.exit(f"web_page.py: {shell}: {attribute.group(0)!r}: the page's policy refuses styles and scripts "
                  "in attributes; put them in its <style> and <script>")
-    lines = f'<meta name="version" content="{html.escape(version)}">\n' + head
+    lines = ascii_only(f'<meta name="version" content="{html.escape(version)}">\n' + head)
     csp = policy(page.replace("{{{ HEAD }}}", lines), allow)
     return page.replace("{{{ HEAD }}}",
                         f'<meta http-equiv="Content-Security-Policy" content="{csp}">\n' + lines.rstrip("\n"))

@@ -119,6 +119,9 @@ test("the page's policy: its own scripts run, a script or an image from elsewher
       assert.deepEqual(directives[name], ["'none'"], name);
     assert.ok(directives["script-src"].includes("'wasm-unsafe-eval'"));
     assert.ok(!/'unsafe-|[:*]/.test(policy.replace("'wasm-unsafe-eval'", "")), "no unsafe source, no scheme, no host: " + policy);
+    // Its hashes are of the page as written: every letter beyond ASCII as an escape, so that the browser
+    // decodes the page in its fast pass (bench/README.md).
+    assert.doesNotMatch(fs.readFileSync(PAGE, "latin1"), /[^\x00-\x7f]/);
 
     const refused = await page.evaluate(async (base) => {
       const seen = [];
