@@ -96,7 +96,11 @@ async function main() {
 
   // navigation -> the intro on the canvas: the last paint before the first wait for a key.
   const start = { game: [], bare: [] }, busy = { game: [], bare: [] };
-  // The page's JavaScript and wasm time on its main thread: none while the game waits for a key.
+  // The page's JavaScript and wasm time on its main thread: none while the game waits for a key. The
+  // window opens once the page has settled: its screen reader's log is written only from 1.5 s after
+  // the load (the log's #voce loses data-amanat then), a one-shot of the start, not a tick while idle.
+  const settled = () => page.waitForFunction(() => { const voce = document.getElementById("voce");
+                                                     return !voce || !("amanat" in voce.dataset); });
   const scriptTime = async () => (await cdp.send("Performance.getMetrics")).metrics
     .find((m) => m.name === "ScriptDuration").value;
   for (let i = 0; i < runs + (smoke ? 0 : 1); i++) {
@@ -106,6 +110,7 @@ async function main() {
       const t = await page.evaluate(() => window.lastPaint);
       if (i > 0 || smoke) start[name].push(t);  // the first of each warms the caches, uncounted
       if (i === 1 || smoke) {
+        await settled();
         const before = await scriptTime();
         await page.waitForTimeout(idleSeconds * 1000);
         busy[name].push((await scriptTime()) - before);
