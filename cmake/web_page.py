@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Makes the one self-contained page: the shell with the wasm and the JavaScript inside it.
 
-The wasm goes in as base64 in a data block (<script type="application/octet-stream">), decoded and
-compiled once (pisicaModul), while the module's JavaScript is still being read; each module the page
-makes is a fresh instance of it (pisicaInstantiate): no request, no JavaScript string to parse. All of
-it replaces the shell's "{{{ SCRIPT }}}". A shell's "{{{ TITLE }}}" becomes the game window's title,
-titlu_fereastra as GAME.cpp defines it, so that the page's title and the window's stand once.
+The wasm goes in deflated, as base64, in a data block (<script type="application/octet-stream">),
+decoded, inflated and compiled once (pisicaModul), while the module's JavaScript is still being read;
+each module the page makes is a fresh instance of it (pisicaInstantiate): no request, no JavaScript
+string to parse. All of it replaces the shell's "{{{ SCRIPT }}}". A shell's "{{{ TITLE }}}" becomes the
+game window's title, titlu_fereastra as GAME.cpp defines it, so that the page's title and the window's
+stand once.
 
 Where the shell holds "{{{ HEAD }}}" (before its first <style> and <script>), the page gets its version
 (<meta name="version">) and a Content-Security-Policy of its own there: only the page's own inline
@@ -21,18 +22,34 @@ import hashlib
 import html
 import re
 import sys
+import zlib
 
 # Before the module: the wasm, decoded once from the data block and compiled while the rest of the page
-# loads, for every module the page makes. A page passes its modules an instantiateWasm that calls
+# loads, for every module the page makes. It stands there deflated (zlib's format), as base64: less than
+# half the bytes for the browser to read and parse, and the browser inflates it straight into its
+# compiler, as a stream. A page passes its modules an instantiateWasm that calls
 # pisicaInstantiate(imports, receive), which returns a promise of the instance.
 DECODE = """
-var pisicaModul = typeof WebAssembly !== "object" ? null : WebAssembly.compile((function () {
-  var cod = document.getElementById("pisica-wasm").textContent;
-  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(cod);
-  var s = atob(cod), bytes = new Uint8Array(s.length);
-  for (var i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
-  return bytes;
-})());
+var pisicaModul = typeof WebAssembly !== "object" ? null : (function () {
+  try {
+    var cod = document.getElementById("pisica-wasm").textContent, bytes;
+    if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(cod);
+    else {
+      var s = atob(cod);
+      bytes = new Uint8Array(s.length);
+      for (var i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
+    }
+    var inflate = new DecompressionStream("deflate"), scrie = inflate.writable.getWriter();
+    // A broken stream is told by the compiler, which reads it.
+    scrie.write(bytes).catch(function () {});
+    scrie.close().catch(function () {});
+    var wasm = new Response(inflate.readable, { headers: { "Content-Type": "application/wasm" } });
+    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(wasm);
+    return wasm.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+  } catch (e) {
+    return Promise.reject(e);
+  }
+})();
 function pisicaInstantiate(imports, receive) {
   return pisicaModul.then(function (modul) {
     return WebAssembly.instantiate(modul, imports).then(function (instance) { receive(instance, modul); });
@@ -105,7 +122,7 @@ def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="
         sys.exit(f"web_page.py: {shell} may hold {{{{{{ HEAD }}}}}} once at most")
     # Inside a <script>, "</script" would end it early; "<\/" means the same in JavaScript.
     js = js.replace("</script", "<\\/script")
-    wasm = base64.b64encode(wasm).decode("ascii")
+    wasm = base64.b64encode(zlib.compress(wasm, 9)).decode("ascii")
     scripts = (f'<script id="pisica-wasm" type="application/octet-stream">{wasm}</script>\n'
                f"<script>{DECODE}</script>\n<script>\n{js}</script>")
     page = ascii_only(shell_text.replace("{{{ TITLE }}}", html.escape(title)).replace("{{{ SCRIPT }}}", scripts))

@@ -130,9 +130,10 @@ test("the page from a loopback static server plays as from disk", async () => {
   }
 });
 
-test("without WebAssembly, or without a 2D context, the page says the start failed", async () => {
+test("without WebAssembly, a 2D context or a way to inflate the wasm, the page says the start failed", async () => {
   for (const init of [() => { delete window.WebAssembly; },
-                      () => { HTMLCanvasElement.prototype.getContext = () => null; }]) {
+                      () => { HTMLCanvasElement.prototype.getContext = () => null; },
+                      () => { delete window.DecompressionStream; }]) {
     const b = await open({ init });
     try {
       await b.page.goto(pageUrl);
@@ -145,14 +146,17 @@ test("without WebAssembly, or without a 2D context, the page says the start fail
   }
 });
 
-test("a browser without Uint8Array.fromBase64 decodes the page's wasm all the same", async () => {
-  const b = await open({ init: () => { delete Uint8Array.fromBase64; } });
-  try {
-    await start(b.page);
-    await press(b.page, keys.slice(0, 3));
-    await expectCanvas(b.page, "atob-decoded", bytesOf(keys.slice(0, 3)));
-  } finally {
-    await b.close();
+test("a browser without Uint8Array.fromBase64 or WebAssembly.compileStreaming makes the page's wasm all the same", async () => {
+  for (const [label, init] of [["atob-decoded", () => { delete Uint8Array.fromBase64; }],
+                               ["compiled-whole", () => { delete WebAssembly.compileStreaming; }]]) {
+    const b = await open({ init });
+    try {
+      await start(b.page);
+      await press(b.page, keys.slice(0, 3));
+      await expectCanvas(b.page, label, bytesOf(keys.slice(0, 3)));
+    } finally {
+      await b.close();
+    }
   }
 });
 
