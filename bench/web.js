@@ -62,13 +62,14 @@ async function echoes(page, how) {
     times.push(...await page.evaluate(async ([keys, how]) => {
       const times = [];
       const canvas = document.getElementById("ecran");
-      const button = (d) => [...document.querySelectorAll("#taste button")].find((b) => b.textContent === d);
+      // The on-screen key of each, found before the clock starts: the figure is the page's, not the lookup's.
+      const buttons = new Map([...document.querySelectorAll("#taste button")].map((b) => [b.textContent, b]));
       for (const [i, key] of keys.entries()) {
         const before = performance.now();
         window.firstPaint = 0;
         if (how === "tap") {
-          button(key).dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, cancelable: true, pointerType: "touch",
-                                                                      isPrimary: true, button: 0 }));
+          buttons.get(key).dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, cancelable: true,
+                                                                           pointerType: "touch", isPrimary: true, button: 0 }));
         } else {
           canvas.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
         }
