@@ -4,9 +4,11 @@
 The wasm goes in deflated, as base64, in a data block (<script type="application/octet-stream">),
 decoded, inflated and compiled once (pisicaModul), while the module's JavaScript is still being read;
 each module the page makes is a fresh instance of it (pisicaInstantiate): no request, no JavaScript
-string to parse. All of it replaces the shell's "{{{ SCRIPT }}}". A shell's "{{{ TITLE }}}" becomes the
-game window's title, titlu_fereastra as GAME.cpp defines it, so that the page's title and the window's
-stand once.
+string to parse. All of it replaces the shell's "{{{ SCRIPT }}}"; where the shell holds "{{{ WASM }}}",
+the wasm and its decoding stand there instead, so that its compiling starts before the rest of the
+page is read (the module's JavaScript, at "{{{ SCRIPT }}}", only defines it). A shell's "{{{ TITLE }}}"
+becomes the game window's title, titlu_fereastra as GAME.cpp defines it, so that the page's title and
+the window's stand once.
 
 Where the shell holds "{{{ HEAD }}}" (before its first <style> and <script>), the page gets its version
 (<meta name="version">) and a Content-Security-Policy of its own there: only the page's own inline
@@ -118,13 +120,19 @@ def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="
     has {{{ HEAD }}}, the policy, the version and `head` (more lines for the head, which `allow` lets in)."""
     if shell_text.count("{{{ SCRIPT }}}") != 1:
         sys.exit(f"web_page.py: {shell} must hold {{{{{{ SCRIPT }}}}}} once")
-    if shell_text.count("{{{ HEAD }}}") > 1:
-        sys.exit(f"web_page.py: {shell} may hold {{{{{{ HEAD }}}}}} once at most")
+    for once in ("{{{ HEAD }}}", "{{{ WASM }}}"):
+        if shell_text.count(once) > 1:
+            sys.exit(f"web_page.py: {shell} may hold {once} once at most")
     # Inside a <script>, "</script" would end it early; "<\/" means the same in JavaScript.
     js = js.replace("</script", "<\\/script")
     wasm = base64.b64encode(zlib.compress(wasm, 9)).decode("ascii")
-    scripts = (f'<script id="pisica-wasm" type="application/octet-stream">{wasm}</script>\n'
-               f"<script>{DECODE}</script>\n<script>\n{js}</script>")
+    wasm = (f'<script id="pisica-wasm" type="application/octet-stream">{wasm}</script>\n'
+            f"<script>{DECODE}</script>")
+    scripts = f"<script>\n{js}</script>"
+    if "{{{ WASM }}}" in shell_text:
+        shell_text = shell_text.replace("{{{ WASM }}}", wasm)
+    else:
+        scripts = wasm + "\n" + scripts
     page = ascii_only(shell_text.replace("{{{ TITLE }}}", html.escape(title)).replace("{{{ SCRIPT }}}", scripts))
     if "{{{ HEAD }}}" not in page:
         return page
