@@ -122,11 +122,15 @@ x_start() {
     [ -x "$XWIN" ] || e2e_fail "no xwin helper at '$XWIN'"
     e2e_need Xvfb xdotool xmodmap
     # -displayfd: the server picks a free display itself and writes its number once it accepts clients.
-    Xvfb -displayfd 9 -screen 0 "$E2E_SCREEN" -wr -nolisten tcp -noreset 9>"$E2E_WORK/display" \
+    # A file of its own for each server: a second server started in the same test must not be taken
+    # for the first, whose number the first's file still holds until the new one is opened.
+    local said
+    said=$(mktemp "$E2E_WORK/display.XXXXXX")
+    Xvfb -displayfd 9 -screen 0 "$E2E_SCREEN" -wr -nolisten tcp -noreset 9>"$said" \
         >"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < 1000; i++)); do
-        [ -s "$E2E_WORK/display" ] && read -r display <"$E2E_WORK/display" && [ -n "$display" ] && break
+        [ -s "$said" ] && read -r display <"$said" && [ -n "$display" ] && break
         running "$XVFB_PID" || { cat "$E2E_WORK/xvfb.log"; e2e_fail "Xvfb did not start"; }
         sleep 0.01
     done
