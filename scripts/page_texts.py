@@ -31,6 +31,11 @@ def main(argv):
         first = page.count("\n", 0, m.start(2))
         for k, line in enumerate(m.group(2).split("\n")):
             out[first + k] = line if k else line.lstrip()
+            # xgettext's JavaScript reader can lose its way at a template literal's substitution (after
+            # a "<<" and inside a block, for one) and then gathers no text after it, without a word.
+            if "${" in line.split("//")[0]:
+                sys.exit(f"{argv[1]}:{first + k + 1}: a template literal with ${{...}}, after which xgettext "
+                         "may miss the page's texts: join the string with +")
 
     # The markup's texts: each on the line where its element starts.
     for m in ELEMENT.finditer(page):

@@ -4,7 +4,8 @@
 # msgmerge brings each language's catalog, po/LL.po, up to it.
 #
 # xgettext reads JavaScript, not HTML: scripts/page_texts.py gives it the page's script and its translated
-# markup. Its JavaScript reader stops at a template literal with a substitution: the page writes none.
+# markup. Its JavaScript reader can lose its way at a template literal's substitution and then miss every
+# text after it, silently: page_texts.py refuses a page that writes one.
 #
 # usage: po.sh pot OUT.pot   the template, as the sources have it now, into OUT.pot
 #        po.sh update        po/pisica.pot written again, and every po/LL.po merged with it (the texts

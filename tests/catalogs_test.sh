@@ -52,5 +52,14 @@ printf '%s\n' 'msgid ""' 'msgstr ""' '' $'#: src/check.cpp:37\nmsgid "respecta s
 "$python" "$root/cmake/catalogs.py" --face "$face" --cpp "$work/c.cpp" --canvas src/game.cpp -- "$work/xx.po" ||
     fail "a letter beyond Latin-1 in a text the face does not draw was refused"
 
+# A page whose script xgettext would stop reading: a template literal with a substitution, after a "<<"
+# and inside a block, before a text. The page's texts are refused, naming the line, rather than cut short.
+printf '%s\n' '<script>' 'x = 1 << k;' '{' '  const n = `${k}`;' '}' 'tr("Pisica");' '</script>' >"$work/page.html"
+out=$("$python" "$root/scripts/page_texts.py" "$work/page.html" 2>&1 >/dev/null)
+[ $? -eq 1 ] && [[ $out == "$work/page.html:4: a template literal"* ]] ||
+    fail "a template literal with a substitution in the page was not refused: '$out'"
+printf '%s\n' '<script>' '// a `${k}` in a comment is no code' 'tr("Pisica");' '</script>' >"$work/page.html"
+"$python" "$root/scripts/page_texts.py" "$work/page.html" >/dev/null || fail "a comment that shows \${...} was refused"
+
 [ $failed -eq 0 ] && echo "catalogs: ${#catalogs[@]} catalog(s) whole and checked"
 exit $failed
