@@ -86,13 +86,16 @@ def ascii_only(page):
         units = c.encode("utf-16-be")
         return "".join("\\u%02x%02x" % (units[i], units[i + 1]) for i in range(0, len(units), 2))
 
+    def markup(text):
+        return NON_ASCII.sub(lambda c: "&#x%x;" % ord(c.group(0)), text)
+
     escapes = {"script": js, "style": lambda c: "\\%x " % ord(c)}
     out, at = [], 0
     for m in INLINE.finditer(page):
-        out.append(NON_ASCII.sub(lambda c: "&#x%x;" % ord(c.group(0)), page[at:m.start(3)]))
+        out.append(markup(page[at:m.start(3)]))
         out.append(NON_ASCII.sub(lambda c: escapes[m.group(1)](c.group(0)), m.group(3)))
         at = m.end(3)
-    out.append(NON_ASCII.sub(lambda c: "&#x%x;" % ord(c.group(0)), page[at:]))
+    out.append(markup(page[at:]))
     return "".join(out)
 
 
