@@ -3,7 +3,7 @@
 #
 #   check_view LABEL X Y WIDTH HEIGHT KEY...   the drawing area shows the reference for KEYS in the
 #                                              rectangle WIDTHxHEIGHT at (X, Y), black around it
-#   area_is WIDTH HEIGHT X Y                   the drawing area is WIDTHxHEIGHT at (X, Y) on the screen
+#   area_is WIDTH HEIGHT X Y                   the drawing area is (or becomes) WIDTHxHEIGHT at (X, Y)
 #   full_screen_on KEY LABEL KEY...            KEY (F11, alt+Return) makes the whole 2560x1440 screen show
 #                                              the canvas for KEYS at x2, at (80, 70)
 #   full_screen_off KEY LABEL KEY...           KEY gives back the 1200x650 window, one to one
@@ -21,12 +21,17 @@ check_view() {
     app_expect_view "$label" "$REF" "$x" "$y" "$w" "$h"
 }
 
-# The drawing area is WIDTHxHEIGHT at (X, Y) on the screen.
+# The drawing area is WIDTHxHEIGHT at (X, Y) on the screen, or becomes so within E2E_SETTLE seconds, as a
+# picture may: a window manager may still be answering a switch made just before (openbox, under Wine).
 area_is() {
-    local geometry
-    read -r -a geometry <<<"$("$XWIN" geometry "$APP_WID")"
-    [ "${geometry[*]:0:4}" = "$3 $4 $1 $2" ] ||
-        e2e_fail "the drawing area is ${geometry[2]}x${geometry[3]} at (${geometry[0]}, ${geometry[1]}), not ${1}x$2 at ($3, $4)"
+    local geometry end=$((SECONDS + E2E_SETTLE))
+    while :; do
+        read -r -a geometry <<<"$("$XWIN" geometry "$APP_WID")"
+        [ "${geometry[*]:0:4}" != "$3 $4 $1 $2" ] || return 0
+        ((SECONDS < end)) ||
+            e2e_fail "the drawing area is ${geometry[2]}x${geometry[3]} at (${geometry[0]}, ${geometry[1]}), not ${1}x$2 at ($3, $4)"
+        sleep 0.02
+    done
 }
 
 # KEY switches full screen on: the whole screen shows the canvas for KEYS... at x2.
