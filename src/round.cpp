@@ -1,5 +1,7 @@
 #include "round.h"
 
+#include <string>
+
 #include "board.h"
 #include "graphics.h"
 #include "limba.h"
@@ -10,15 +12,22 @@ int linia, coloana;
 
 namespace {
 
-// One row of a solution panel: three symbols, each followed by a blank.
-void scrie_rand(int x, int y, const int rand[100], int valoare, char da, char nu) {
+// One row of a solution panel: three symbols, each followed by a blank. A listener hears the symbols
+// with the words of their places ("- $ -: gresit, corect, gresit"), so that no two rows sound alike
+// and nothing is left to a voice's punctuation.
+void scrie_rand(int x, int y, const int rand[100], int valoare, char da, char nu, const char* cuvant_da,
+                const char* cuvant_nu) {
     char raspuns[10];
+    std::string cuvinte;
     for (int j = 1; j <= 3; j++) {
         raspuns[2 * (j - 1)] = rand[j] == valoare ? da : nu;
         raspuns[2 * (j - 1) + 1] = ' ';
+        cuvinte += j == 1 ? ": " : ", ";
+        cuvinte += rand[j] == valoare ? cuvant_da : cuvant_nu;
     }
     raspuns[6] = '\0';
     scrie_text(x, y, raspuns, WHITE);
+    bgi::say_as((std::string(raspuns, 5) + cuvinte).c_str());
 }
 
 }  // namespace
@@ -43,9 +52,10 @@ bool runda(int numar, const char* titlu, const char* sugestie1, const char* suge
 
     // The player's picks ('*') and the right places ('$').
     Fereastra(50, 400, 400, 580, tr(" Solutia ta "), WHITE, GREEN);
-    for (int i = 1; i <= 3; i++) scrie_rand(100, i * inaltime + 450, a[i], 2, '*', '-');
+    for (int i = 1; i <= 3; i++) scrie_rand(100, i * inaltime + 450, a[i], 2, '*', '-', tr("ales"), tr("neales"));
     Fereastra(650, 400, 1000, 580, tr(" Solutia corecta "), WHITE, GREEN);
-    for (int i = 1; i <= 3; i++) scrie_rand(700, i * inaltime + 450, copie[i], 0, '$', '-');
+    for (int i = 1; i <= 3; i++)
+        scrie_rand(700, i * inaltime + 450, copie[i], 0, '$', '-', tr("corect"), tr("gresit"));
 
     char continuati = static_cast<char>(getch());
     (void)continuati;

@@ -9,6 +9,8 @@
 #include "graphics.h"
 #include "platform.h"
 #include "text.h"
+#include "utf8.h"
+#include "words.h"
 
 namespace bgi {
 namespace {
@@ -20,8 +22,11 @@ struct State {
     int colour = WHITE;
     int charsize = 1;
     std::vector<std::string>* log = nullptr;
-    std::vector<std::string> texts;  // the current screen's
+    std::vector<std::string> texts;  // the current screen's, as drawn
+    std::vector<std::string> words;  // and as heard
     int screen = 0;
+    int heard_screen = 0;            // the words a listener has been given: which screen, how many
+    std::size_t heard = 0;
 };
 
 State& state() {
@@ -35,6 +40,7 @@ constexpr Pixel background = 0x000000;
 void new_screen() {
     State& s = state();
     s.texts.clear();
+    s.words.clear();
     ++s.screen;
 }
 
@@ -74,6 +80,24 @@ const Canvas& canvas() { return state().canvas; }
 const std::vector<std::string>& screen_texts() { return state().texts; }
 
 int screen_number() { return state().screen; }
+
+const std::vector<std::string>& screen_words() { return state().words; }
+
+Words new_words() {
+    State& s = state();
+    Words w;
+    w.screen = &s.words;
+    w.new_screen = s.heard_screen != s.screen;
+    w.first_new = w.new_screen ? 0 : s.heard;
+    s.heard_screen = s.screen;
+    s.heard = s.words.size();
+    return w;
+}
+
+void say_as(const char* words) {
+    State& s = state();
+    if (!s.words.empty()) s.words.back() = utf8::valid(words ? words : "");
+}
 
 void window_closed() {
     std::fflush(stdout);
@@ -134,6 +158,7 @@ void outtextxy(int x, int y, const char* textstring) {
     const char* t = textstring ? textstring : "";
     log_call("text", x, y, s.colour, t);
     s.texts.emplace_back(t);
+    s.words.push_back(utf8::valid(t));
     show(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
 }
 
@@ -158,5 +183,6 @@ void closegraph(int) {
     s.window_open = false;
     s.canvas = Canvas{};
     s.texts.clear();
+    s.words.clear();
     clear_keys();
 }

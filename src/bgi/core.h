@@ -22,11 +22,27 @@ bool key_waiting();
 unsigned char pop_key();  // the oldest byte; only when key_waiting()
 void clear_keys();
 
-// The screen's words: every text that outtextxy wrote since the screen began, in drawing order. A
-// screen begins when the window opens and at each cleardevice; screen_number() then grows by one. A
-// backend may show them (a page's live region, for screen readers) or ignore them.
+// The screen's texts: every text that outtextxy wrote since the screen began, in drawing order, as it
+// was drawn. A screen begins when the window opens and at each cleardevice; screen_number() then grows
+// by one.
 const std::vector<std::string>& screen_texts();
 int screen_number();
+
+// What a listener hears: the one channel every backend takes its words from. Each text of the screen is
+// heard as valid UTF-8, or as the words the program said for it (words.h). A backend with a listener (a
+// page's live region, the desktop's accessibility interface, the headless record) asks for the new words
+// as it truly waits for a key, and once more as the window closes; one with no listener never asks, and
+// pays nothing but the copy of each text.
+struct Words {
+    bool new_screen = false;  // a screen began since the last words: what was heard before is gone
+    const std::vector<std::string>* screen = nullptr;  // the current screen's words so far, as heard
+    std::size_t first_new = 0;  // screen[first_new...] came since the last words
+    bool fresh() const { return new_screen || first_new < screen->size(); }
+};
+// The words since the last call (all of the screen's when a screen has begun since), marked heard.
+Words new_words();
+// The current screen's words, as heard.
+const std::vector<std::string>& screen_words();
 
 // The player closed the window: standard output is flushed and the program ends with status 0,
 // wherever it is. Nothing else is torn down: the system takes the window back with the process.

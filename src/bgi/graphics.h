@@ -20,13 +20,19 @@
 // with status 0, also in the middle of a wait; a page has no window to close, and its game ends when
 // main returns.
 //
+// Texts are UTF-8; a byte that starts no UTF-8 character is its Latin-1 character (utf8.h), so a key's
+// byte, echoed as it came, is drawn as the character it stands for.
+//
 // Beyond the BGI calls, what each platform does its own way (arguments.h):
 //   [x] bgi::arguments   the command line's arguments, as UTF-8
 //   [x] bgi::open_file   opens a file stream on the file such an argument names
+// and what a listener hears of the screen (words.h):
+//   [x] bgi::say_as      the words heard for the text just drawn, instead of its characters
 #ifndef PISICA_BGI_GRAPHICS_H
 #define PISICA_BGI_GRAPHICS_H
 
 #include "arguments.h"
+#include "words.h"
 
 enum colors {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,

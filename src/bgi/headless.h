@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bgi::headless {
 
@@ -25,6 +26,14 @@ int waits();
 // Called at each such wait, before the next key is taken, so that a test can look at the game there
 // (the fuzzer checks its rules at every wait). None after reset().
 void on_wait(void (*observer)());
+
+// What a listener has heard: the new words (core.h's new_words) of each wait, and of the window's close.
+struct Heard {
+    bool new_screen = false;
+    std::vector<std::string> words;
+    bool closed = false;  // the window's close, not a wait
+};
+const std::vector<Heard>& heard();
 
 bool write_png(const std::string& path);
 // The screen's words (core.h's screen_texts), one a line.

@@ -11,6 +11,9 @@
 //   PISICA_PNG     where to save the canvas when the program ends, waits past the script, or is closed
 //   PISICA_TEXT    where to save, at the same moments, the screen's words: each text drawn on the
 //                  current screen, in drawing order, one a line (Latin-1 bytes, as the game wrote them)
+//   PISICA_WORDS   where to write what a listener hears, as it hears it: at each wait, and as the window
+//                  closes, a line "screen" when a new screen began since, a line "= WORDS" for each text
+//                  since, in drawing order (UTF-8), then a line "wait" (or "close")
 //   PISICA_FAIL_START=1   the window cannot be opened, as without a display
 // Waiting past the end of the script saves the picture and ends the program with status 3.
 #include <cctype>
@@ -18,6 +21,8 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -39,6 +44,7 @@ struct Script {
     bool env_read = false;
     int waits = 0;
     void (*observer)() = nullptr;
+    std::vector<Heard> heard;
 };
 
 Script& script() {
@@ -55,6 +61,24 @@ void save_picture() {
     if (const char* p = png_path()) write_png(p);
     const char* t = std::getenv("PISICA_TEXT");
     if (t && *t) write_texts(t);
+}
+
+// The listener: each wait's new words kept, and written to PISICA_WORDS when it is set.
+void listen(bool closed) {
+    const Words w = new_words();
+    Heard h;
+    h.new_screen = w.new_screen;
+    h.words.assign(w.screen->begin() + static_cast<std::ptrdiff_t>(w.first_new), w.screen->end());
+    h.closed = closed;
+    if (const char* p = std::getenv("PISICA_WORDS"); p && *p) {
+        if (std::FILE* f = std::fopen(p, "ab")) {
+            if (h.new_screen) std::fputs("screen\n", f);
+            for (const std::string& word : h.words) std::fprintf(f, "= %s\n", word.c_str());
+            std::fputs(closed ? "close\n" : "wait\n", f);
+            std::fclose(f);
+        }
+    }
+    script().heard.push_back(std::move(h));
 }
 
 // The standalone program takes its script from the environment, once, at its first window.
@@ -90,6 +114,8 @@ void close_window_later() { script().events.push_back(close_event); }
 void fail_start(bool fail) { script().fail = fail; }
 
 int waits() { return script().waits; }
+
+const std::vector<Heard>& heard() { return script().heard; }
 
 void on_wait(void (*observer)()) { script().observer = observer; }
 
@@ -157,6 +183,7 @@ void present(const Canvas&, Rect) {}
 void wait_for_key() {
     Script& s = script();
     ++s.waits;
+    listen(false);
     if (s.observer) s.observer();
     if (s.events.empty()) {
         const char* message = "the game waits for a key and the script has none left";
@@ -175,6 +202,9 @@ void wait_for_key() {
     push_key(static_cast<unsigned char>(e));
 }
 
-void close_window() { save_picture(); }
+void close_window() {
+    listen(true);
+    save_picture();
+}
 
 }  // namespace bgi::platform

@@ -15,10 +15,10 @@
 // (started false: no 2D context); Module.detach() takes the keys away from a game the page leaves.
 // Module.wake is set while the game waits for a key. Module.queue(bytes) queues bytes as a key does
 // (the page's on-screen keys). The screen's words go to the page in one call as the game begins each
-// wait, and as it ends: Module.onWords(newScreen, texts, ended), newScreen true when a new screen has
-// begun since the last call, texts what was drawn since, in drawing order, decoded from Latin-1 (the
-// page's live region, for screen readers: one announcement a wait). A wait with nothing new makes no
-// call; the end always makes one, ended true, before Module.onGameEnd.
+// wait, and as it ends: Module.onWords(newScreen, words, ended), newScreen true when a new screen has
+// begun since the last call, words what a listener hears of the texts drawn since, in drawing order
+// (core.h's new_words; the page's live region, for screen readers: one announcement a wait). A wait with
+// nothing new makes no call; the end always makes one, ended true, before Module.onGameEnd.
 //
 // Keys with Ctrl, Alt or Meta, and F10 to F12, are not the game's: the page takes one of them for its
 // own way out of the canvas, and the rest stay the browser's.
@@ -102,19 +102,9 @@ EM_JS(void, web_black, (int x, int y, int w, int h), {
     Module.context.fillRect(x, y, w, h);
 });
 
-// The texts drawn since the last call, each ended by a zero byte, one byte a character (Latin-1).
-EM_JS(void, web_words, (bool new_screen, const char* texts, int length, bool ended), {
-    const told = [];
-    let s = "";
-    for (let i = 0; i < length; i++) {
-        const c = HEAPU8[texts + i];
-        if (c) {
-            s += String.fromCharCode(c);
-        } else {
-            told.push(s);
-            s = "";
-        }
-    }
+// The words since the last call, in UTF-8, each ended by a zero byte.
+EM_JS(void, web_words, (bool new_screen, const char* words, int length, bool ended), {
+    const told = length ? new TextDecoder().decode(HEAPU8.subarray(words, words + length - 1)).split("\0") : [];
     if (Module.onWords) Module.onWords(new_screen, told, ended);
 });
 
@@ -153,25 +143,16 @@ const NamedKey named_keys[] = {
     {"F9", key::f9, true},
 };
 
-// How much of the screen's words the page has been told: which screen, and how many of its texts.
-int told_screen = 0;
-std::size_t told_texts = 0;
-
-// What was drawn since the last call, in one call: nothing when nothing changed, unless the game ends.
-void tell_texts(bool ended) {
-    const bool new_screen = screen_number() != told_screen;
-    if (new_screen) {
-        told_screen = screen_number();
-        told_texts = 0;
-    }
-    const std::vector<std::string>& texts = screen_texts();
-    if (!new_screen && told_texts == texts.size() && !ended) return;
+// The words since the last call, in one call: nothing when nothing changed, unless the game ends.
+void tell_words(bool ended) {
+    const Words w = new_words();
+    if (!w.fresh() && !ended) return;
     std::string told;
-    for (; told_texts < texts.size(); ++told_texts) {
-        told += texts[told_texts];
+    for (std::size_t k = w.first_new; k < w.screen->size(); ++k) {
+        told += (*w.screen)[k];
         told += '\0';
     }
-    web_words(new_screen, told.data(), static_cast<int>(told.size()), ended);
+    web_words(w.new_screen, told.data(), static_cast<int>(told.size()), ended);
 }
 
 void take_keys() {
@@ -213,7 +194,7 @@ void present(const Canvas& canvas, Rect changed) {
 void wait_for_key() {
     take_keys();
     while (!key_waiting()) {
-        tell_texts(false);
+        tell_words(false);
         web_wait();
         take_keys();
     }
@@ -221,7 +202,7 @@ void wait_for_key() {
 
 void close_window() {
     if (opened) {
-        tell_texts(true);
+        tell_words(true);
         web_close(true);
     }
     opened = false;
