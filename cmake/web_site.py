@@ -9,6 +9,7 @@ is to any static host.
   icon-192.png, icon-512.png, icon-maskable.png, apple-touch-icon.png
                           rendered from packaging/icon/pisica.svg by rsvg-convert (librsvg2-bin)
   sw.js                   web/sw.js with this deployment's files and their SHA-256
+  robots.txt              every crawler welcome, as a host's root wants it said
   LICENSE, THIRD-PARTY-NOTICES.txt
 
 The folder is written beside OUTPUT_DIR and then put in its place, so that it never holds two builds.
@@ -43,6 +44,10 @@ HEAD = """<link rel="manifest" href="manifest.webmanifest">
 </script>
 """
 
+# The site hides nothing from a search engine: a host serving the folder at its root answers
+# /robots.txt with this rather than with an error.
+ROBOTS = "User-agent: *\nAllow: /\n"
+
 # What the site's page loads beyond itself, all from its own folder.
 ALLOW = {"img-src": ["'self'"], "manifest-src": ["'self'"], "worker-src": ["'self'"]}
 
@@ -52,7 +57,7 @@ ALLOW = {"img-src": ["'self'"], "manifest-src": ["'self'"], "worker-src": ["'sel
 MANIFEST = {
     "name": "Pisica",
     "short_name": "Pisica",
-    "description": "Un joc de ghicit: o pisica ascunsa pe o tabla de 3x3, cinci runde de cate patru incercari.",
+    "description": None,  # the page's own description (its <meta name="description">), in Romanian
     "lang": "ro",
     "dir": "ltr",
     "id": "./",
@@ -92,6 +97,13 @@ def full_bleed(svg):
             f'<rect width="{w:g}" height="{h:g}" fill="{ground.group(1)}"/>{inner}</svg>')
 
 
+def page_description(shell_text):
+    found = re.findall(r'<meta name="description" content="([^"]*)"', shell_text)
+    if len(found) != 1:
+        sys.exit('web_site.py: web/pisica.html must hold one <meta name="description" content="...">')
+    return found[0]
+
+
 def render(svg_path, size, output):
     subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), svg_path, "--output", output],
                    check=True)
@@ -117,10 +129,11 @@ def main(argv):
             wasm = f.read()
         title = window_title(os.path.join(source, "src", "game.cpp"))
         page = make_page(shell_text, js, wasm, version, title, head=HEAD, allow=ALLOW, shell=shell)
+        manifest = dict(MANIFEST, description=page_description(shell_text))
         with open(os.path.join(work, "index.html"), "w", encoding="utf-8", newline="\n") as f:
             f.write(page)
         with open(os.path.join(work, "manifest.webmanifest"), "w", encoding="utf-8", newline="\n") as f:
-            json.dump(MANIFEST, f, ensure_ascii=False, indent=2)
+            json.dump(manifest, f, ensure_ascii=False, indent=2)
             f.write("\n")
 
         icon = os.path.join(source, "packaging", "icon", "pisica.svg")
@@ -133,6 +146,8 @@ def main(argv):
         render(bleed, 512, os.path.join(work, "icon-maskable.png"))
         render(bleed, 180, os.path.join(work, "apple-touch-icon.png"))
         os.remove(bleed)
+        with open(os.path.join(work, "robots.txt"), "w", encoding="utf-8", newline="\n") as f:
+            f.write(ROBOTS)
         for name in ("LICENSE", "THIRD-PARTY-NOTICES.txt"):
             shutil.copyfile(os.path.join(source, name), os.path.join(work, name))
 

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
             fisier = argument;
             fisiere++;
         }
-        // Any other option is ignored, as any argument always was.
+        // Any other option is ignored: a launcher's extra flags never keep the game from starting.
     }
     if (fisiere > 1) {
         std::fprintf(stderr, tr("pisica: un singur fisier cu table, nu %d (pisica --help)\n"), fisiere);

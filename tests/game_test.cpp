@@ -202,9 +202,10 @@ TEST(Program, FailedStartSaysSoAndEndsWithStatusOneEveryOtherEndWithZero) {
         {"whole game", with_keys("1111111111p1111111111p1111111111p1111111111p1111111111pq"), {"", 0}},
         {"script ran out", with_keys("1"), {"", 3}},
         {"version, without a display", std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " --version",
-         {"pisica 1.0.0\n", 0}},
+         {std::string("pisica ") + PISICA_VERSION + "\n", 0}},
         {"an unknown option still plays", with_keys("1") + " --bogus", {"", 3}},
-        {"version after an unknown argument", std::string(PISICA_HEADLESS) + " -x --version", {"pisica 1.0.0\n", 0}},
+        {"version after an unknown argument", std::string(PISICA_HEADLESS) + " -x --version",
+         {std::string("pisica ") + PISICA_VERSION + "\n", 0}},
     };
     for (const auto& c : cases) {
         Outcome r = run(c.command);

@@ -28,8 +28,8 @@
 // texture takes only the rectangle that changed. Either way the texture is the canvas' own pixel format,
 // copied one to one: the pixels on screen are the canvas'.
 //
-// At scale 1 the canvas' changed rectangle is converted straight into the window surface, as it always
-// was; at any other scale draw_view writes the changed blocks there. Through a texture, the renderer
+// At scale 1 the canvas' changed rectangle is converted straight into the window surface, with no
+// texture between; at any other scale draw_view writes the changed blocks there. Through a texture, the renderer
 // scales the whole texture as it shows it (nearest neighbour at a whole scale, linear when smaller).
 // The wait for a key sleeps in SDL_WaitEvent and repaints from the canvas whenever the system asks.
 // Through a texture, the window is shown as each wait begins (see show_window_texture).

@@ -83,7 +83,10 @@ test("served over HTTP: installable in Chromium, its manifest without errors, it
     assert.deepEqual([app.name, app.lang, app.dir, app.start_url, app.scope, app.display, app.orientation,
                       app.background_color, app.theme_color],
                      ["Pisica", "ro", "ltr", "./", "./", "fullscreen", "any", "#000000", "#000000"]);
-    assert.ok(app.short_name && app.description);
+    assert.ok(app.short_name);
+    // The page's description, in Romanian as the manifest is, and a host's robots.txt that hides nothing.
+    assert.equal(app.description, await page.locator('meta[name="description"]').getAttribute("content"));
+    assert.equal(fs.readFileSync(path.join(DIR, "robots.txt"), "utf8"), "User-agent: *\nAllow: /\n");
     const icons = app.icons.map((i) => [i.src, i.sizes, i.purpose || "any"]);
     assert.deepEqual(icons, [["icon-192.png", "192x192", "any"], ["icon-512.png", "512x512", "any"],
                              ["icon-maskable.png", "512x512", "maskable"]]);
