@@ -27,6 +27,7 @@ struct State {
     int screen = 0;
     int heard_screen = 0;            // the words a listener has been given: which screen, how many
     std::size_t heard = 0;
+    std::string name;                // the screen's, as heard
 };
 
 State& state() {
@@ -98,6 +99,10 @@ void say_as(const char* words) {
     State& s = state();
     if (!s.words.empty()) s.words.back() = utf8::valid(words ? words : "");
 }
+
+void name_screen(const char* name) { state().name = utf8::valid(name ? name : ""); }
+
+const std::string& screen_name() { return state().name; }
 
 void window_closed() {
     std::fflush(stdout);

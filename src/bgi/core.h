@@ -43,6 +43,9 @@ struct Words {
 Words new_words();
 // The current screen's words, as heard.
 const std::vector<std::string>& screen_words();
+// The screen's name, as the program said it (words.h's name_screen), as valid UTF-8; empty when it
+// said none.
+const std::string& screen_name();
 
 // The player closed the window: standard output is flushed and the program ends with status 0,
 // wherever it is. Nothing else is torn down: the system takes the window back with the process.

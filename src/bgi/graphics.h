@@ -28,6 +28,7 @@
 //   [x] bgi::open_file   opens a file stream on the file such an argument names
 // and what a listener hears of the screen (words.h):
 //   [x] bgi::say_as      the words heard for the text just drawn, instead of its characters
+//   [x] bgi::name_screen the name heard for the screen as a whole
 #ifndef PISICA_BGI_GRAPHICS_H
 #define PISICA_BGI_GRAPHICS_H
 

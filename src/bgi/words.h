@@ -11,6 +11,12 @@ namespace bgi {
 // Before any text of the screen, it does nothing.
 void say_as(const char* words);
 
+// The name a listener hears for the screen as a whole (UTF-8), in the player's language: a desktop's
+// accessibility interface names the drawing area it exposes so. The layer knows no language of its own,
+// so the program says it once, before initwindow; until it does, the screen has no name of its own and a
+// backend names it by the window's title.
+void name_screen(const char* name);
+
 }  // namespace bgi
 
 #endif
