@@ -40,7 +40,7 @@ wl_start() {
     XDG_RUNTIME_DIR="$E2E_WORK/runtime" weston --backend=x11-backend.so --use-pixman --width=$WL_WIDTH \
         --height=$WL_HEIGHT --scale=$WL_SCALE --socket=wayland-e2e --config="$E2E_KIT/weston.ini" >"$E2E_WORK/wm.log" 2>&1 &
     WM_PID=$!
-    WL_SCREEN=$("$XWIN" find --title "Weston Compositor - screen0" --timeout 10) ||
+    WL_SCREEN=$("$XWIN" find --title "Weston Compositor - screen0" --timeout "$(start_within)") ||
         { cat "$E2E_WORK/wm.log"; e2e_fail "weston did not start"; }
     for ((i = 0; i < 1000; i++)); do
         [ -S "$E2E_WORK/runtime/wayland-e2e" ] && break

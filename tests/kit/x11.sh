@@ -33,7 +33,8 @@
 #   e2e_log MESSAGE                 a line of the test's log, with the seconds since it began
 #   running PID, stop_pid PID       whether a process still runs; ends one that this test started
 #
-# Settings (environment): E2E_SETTLE, seconds a picture may take to appear after a key (default 5);
+# Settings (environment): E2E_SETTLE, seconds a picture may take to appear after a key (default 5); a
+# start (the X server's, the window manager's, a window's, the focus's) may take twice that (start_within);
 # E2E_SCREEN, the X screen (default 1280x1024x24; the capture needs 8 bits a channel).
 # Needs: Xvfb (xvfb), xdotool, xmodmap (x11-xserver-utils), openbox; identify, import and compare
 # (imagemagick) for the pictures (play.sh's play_setup asks for them); the xwin helper (xwin.c).
@@ -41,6 +42,9 @@
 E2E_SETTLE=${E2E_SETTLE:-5}
 E2E_SCREEN=${E2E_SCREEN:-1280x1024x24}
 APP_PID= APP_WID= APP_FD= WM_PID= XVFB_PID= E2E_WM=
+
+# The seconds a start may take: twice E2E_SETTLE, read when asked, since a runner may set it after this.
+start_within() { echo $((2 * ${E2E_SETTLE%%.*})); }
 
 # Each line with the seconds since the test began.
 e2e_log() {
@@ -129,12 +133,15 @@ x_start() {
     Xvfb -displayfd 9 -screen 0 "$E2E_SCREEN" -wr -nolisten tcp -noreset 9>"$said" \
         >"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for ((i = 0; i < 1000; i++)); do
+    local within end
+    within=$(start_within)
+    end=$((SECONDS + within))
+    while ((SECONDS <= end)); do
         [ -s "$said" ] && read -r display <"$said" && [ -n "$display" ] && break
         running "$XVFB_PID" || { cat "$E2E_WORK/xvfb.log"; e2e_fail "Xvfb did not start"; }
         sleep 0.01
     done
-    [ -n "$display" ] || e2e_fail "Xvfb gave no display within 10 s"
+    [ -n "$display" ] || e2e_fail "Xvfb gave no display within $within s"
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     e2e_log "X server: Xvfb on $DISPLAY ($E2E_SCREEN)"
@@ -149,7 +156,7 @@ x_start() {
             HOME="$E2E_WORK/home" XDG_CONFIG_HOME="$E2E_WORK/home/.config" openbox --sm-disable \
                 >"$E2E_WORK/wm.log" 2>&1 &
             WM_PID=$!
-            "$XWIN" wait-wm --timeout 10 || { cat "$E2E_WORK/wm.log"; e2e_fail "openbox did not start"; }
+            "$XWIN" wait-wm --timeout "$(start_within)" || { cat "$E2E_WORK/wm.log"; e2e_fail "openbox did not start"; }
             e2e_log "window manager: openbox"
             ;;
         *) e2e_fail "unknown window manager '$wm' (none or openbox)" ;;
@@ -177,12 +184,15 @@ app_start() {
 }
 
 app_window() {
-    local title=$1 width=$2 height=$3 got geometry by
+    local title=$1 width=$2 height=$3 got geometry by within
     # By process, so that no other program's window is ever picked.
     by=(--pid "$APP_PID")
     [ "${4:-}" = --by-title ] && by=(--title "$title")
-    APP_WID=$("$XWIN" find "${by[@]}" --timeout 10) ||
-        e2e_fail "no window (${by[*]}) within 10 s$(running "$APP_PID" || app_ended)"
+    # When none comes, xwin tells what it saw on standard error: no window made at all, or one made and
+    # never mapped, or mapped under a frame that was not shown.
+    within=$(start_within)
+    APP_WID=$("$XWIN" find "${by[@]}" --timeout "$within" 2>"$E2E_WORK/find.err") ||
+        e2e_fail "no window (${by[*]}) within $within s: $(tr '\n' ' ' <"$E2E_WORK/find.err")$(running "$APP_PID" || app_ended)"
     got=$("$XWIN" title "$APP_WID") || e2e_fail "the window has no title"
     [ "$got" = "$title" ] || e2e_fail "the window is titled '$got', not '$title'"
     read -r -a geometry <<<"$("$XWIN" geometry "$APP_WID")"
@@ -191,7 +201,7 @@ app_window() {
     APP_AREA_X=${geometry[0]} APP_AREA_Y=${geometry[1]} APP_FRAME_X=${geometry[4]} APP_FRAME_Y=${geometry[5]}
     e2e_log "window $APP_WID: '$got', drawing area ${width}x$height at ($APP_AREA_X, $APP_AREA_Y)," \
         "top-level window at ($APP_FRAME_X, $APP_FRAME_Y)"
-    "$XWIN" focus "$APP_WID" --timeout 10 || e2e_fail "keys would not reach the window"
+    "$XWIN" focus "$APP_WID" --timeout "$within" || e2e_fail "keys would not reach the window"
 }
 
 # app_window_gone WITHIN [SINCE]: the program's window leaves the screen (no window of its process is

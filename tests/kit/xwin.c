@@ -154,7 +154,8 @@ static int viewable(Window w) {
     return XGetWindowAttributes(dpy, w, &a) && !x_error && a.map_state == IsViewable;
 }
 
-static int matches(Window w, long pid, const char *title) {
+/* Whether the window is the one asked for, whether or not it is on the screen. */
+static int asked_for(Window w, long pid, const char *title) {
     if (pid > 0) {
         unsigned long p;
         if (property32(w, "_NET_WM_PID", XA_CARDINAL, &p, 1) != 1 || (long)p != pid) return 0;
@@ -165,8 +166,10 @@ static int matches(Window w, long pid, const char *title) {
         free(t);
         if (!same) return 0;
     }
-    return viewable(w);
+    return 1;
 }
+
+static int matches(Window w, long pid, const char *title) { return asked_for(w, pid, title) && viewable(w); }
 
 /* Depth first through the whole tree: under a window manager the client is a child of its frame. */
 static Window search(Window w, long pid, const char *title) {
@@ -179,6 +182,28 @@ static Window search(Window w, long pid, const char *title) {
     for (unsigned int i = 0; i < n && !found; ++i) found = search(kids[i], pid, title);
     if (kids) XFree(kids);
     return found;
+}
+
+/* What became of the window asked for, when none is viewable: none made at all, or made and still unmapped
+   (mapped late, or never), or mapped under an ancestor that is not (a frame the window manager has not
+   shown yet). Told in the failure, so that a slow start and a window that never shows are told apart. */
+static void tell_unviewable(Window w, long pid, const char *title, int *seen) {
+    if (w != root && asked_for(w, pid, title)) {
+        XWindowAttributes a;
+        x_error = 0;
+        if (XGetWindowAttributes(dpy, w, &a) && !x_error) {
+            const char *state = a.map_state == IsUnmapped ? "unmapped" : a.map_state == IsUnviewable ?
+                "mapped, under an unmapped ancestor" : "viewable";
+            fprintf(stderr, "xwin: window 0x%lx of the process, %dx%d: %s\n", (unsigned long)w, a.width, a.height, state);
+            ++*seen;
+        }
+    }
+    Window r, parent, *kids = NULL;
+    unsigned int n = 0;
+    x_error = 0;
+    if (!XQueryTree(dpy, w, &r, &parent, &kids, &n) || x_error) return;
+    for (unsigned int i = 0; i < n; ++i) tell_unviewable(kids[i], pid, title, seen);
+    if (kids) XFree(kids);
 }
 
 static int parse_int(const char *s) {
@@ -218,8 +243,12 @@ static int cmd_find(int argc, char **argv) {
             printf("0x%lx\n", (unsigned long)w);
             return 0;
         }
-        if (now() > end) die(1, "find: no viewable window%s%s within %g s", pid > 0 ? " of that process" : "",
-                              title ? " with that title" : "", timeout);
+        if (now() > end) {
+            int seen = 0;
+            if (timeout > 0) tell_unviewable(root, pid, title, &seen);
+            die(1, "find: no viewable window%s%s within %g s%s", pid > 0 ? " of that process" : "",
+                title ? " with that title" : "", timeout, timeout > 0 && !seen ? " (none made at all)" : "");
+        }
         nap();
     }
 }
