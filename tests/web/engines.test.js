@@ -146,6 +146,26 @@ function freePort() {
   });
 }
 
+// A dbus-daemon of the test's own, in `dir`, with no service to start: its address and how to stop it.
+async function privateBus(dir) {
+  const config = path.join(dir, "bus.conf");
+  fs.writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=${dir}</listen>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+`);
+  const daemon = spawn("dbus-daemon", ["--config-file=" + config, "--nofork", "--print-address=1"],
+                       { stdio: ["ignore", "pipe", "ignore"] });
+  const address = await Promise.race([
+    new Promise((resolve) => daemon.stdout.once("data", (d) => resolve(String(d).trim().split("\n")[0]))),
+    new Promise((resolve, reject) => daemon.once("error", reject)),
+    sleep(10000).then(() => { throw new Error("dbus-daemon did not start (scripts/deps.sh web)"); })]);
+  return { address, stop: () => daemon.kill() };
+}
+
 // An X server of the test's own, on a free display; the WebDriver server; a MiniBrowser session.
 async function webkit() {
   for (const [file, pkg] of [[WEBDRIVER, "webkit2gtk-driver"], [MINIBROWSER, "libwebkit2gtk-4.1-0"]])
@@ -160,10 +180,13 @@ async function webkit() {
       new Promise((resolve) => xvfb.stdio[3].once("data", (d) => resolve(":" + String(d).trim()))),
       sleep(10000).then(() => { throw new Error("Xvfb did not start"); })]);
     const port = await freePort();
-    // No session bus: the browser would start one on this X server, and with it a document portal whose
-    // file system, mounted in the home, outlives the test.
+    // A session bus of the test's own, which can start nothing: without one the browser would start a
+    // bus on this X server, and with it a document portal whose file system, mounted in the home,
+    // outlives the test; and a bus of the machine's could start that portal too.
+    const bus = await privateBus(home);
+    stop.push(bus.stop);
     const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: home, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home,
-                  DBUS_SESSION_BUS_ADDRESS: "disabled:" };
+                  DBUS_SESSION_BUS_ADDRESS: bus.address };
     delete env.WAYLAND_DISPLAY;
     const driver = spawn(WEBDRIVER, ["--port=" + port], { env, stdio: "ignore" });
     stop.push(() => driver.kill());
