@@ -10,7 +10,8 @@
 //   PISICA_KEYS    the keys, in the language of press_script ("1" "13" "\x00\x48" "\c")
 //   PISICA_PNG     where to save the canvas when the program ends, waits past the script, or is closed
 //   PISICA_TEXT    where to save, at the same moments, the screen's words: each text drawn on the
-//                  current screen, in drawing order, one a line (Latin-1 bytes, as the game wrote them)
+//                  current screen, in drawing order, one a line (the bytes the game wrote: UTF-8, a key's
+//                  echo its one byte)
 //   PISICA_WORDS   where to write what a listener hears, as it hears it: at each wait, and as the window
 //                  closes, a line "screen" when a new screen began since, a line "= WORDS" for each text
 //                  since, in drawing order (UTF-8), then a line "wait" (or "close")

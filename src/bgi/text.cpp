@@ -11,6 +11,7 @@
 #include <stb_truetype.h>
 
 #include "font_data.h"
+#include "utf8.h"
 
 namespace bgi::text {
 namespace {
@@ -23,11 +24,13 @@ struct Glyph {
     std::vector<unsigned char> coverage;  // w * h, 0..255
 };
 
-// One height of the face: its metrics and the glyphs rasterised so far.
+// One height of the face: its metrics and the glyphs rasterised so far; Latin-1's in a table, the few
+// characters beyond it in a map.
 struct Size {
     float scale = 0;
     Metrics m{};
-    std::array<Glyph, 256> glyphs;
+    std::array<Glyph, 256> latin1;
+    std::map<char32_t, Glyph> beyond;
 };
 
 const stbtt_fontinfo& face() {
@@ -53,21 +56,22 @@ Size& size(int pixel_height) {
     return *s;
 }
 
-const Glyph& glyph(Size& s, unsigned char c) {
-    Glyph& g = s.glyphs[c];
+const Glyph& glyph(Size& s, char32_t c) {
+    Glyph& g = c < 256 ? s.latin1[c] : s.beyond[c];
     if (g.ready) return g;
+    const int cp = static_cast<int>(c);
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&face(), c, &advance, &bearing);
+    stbtt_GetCodepointHMetrics(&face(), cp, &advance, &bearing);
     g.advance = static_cast<int>(std::lround(advance * s.scale));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&face(), c, s.scale, s.scale, &x0, &y0, &x1, &y1);
+    stbtt_GetCodepointBitmapBox(&face(), cp, s.scale, s.scale, &x0, &y0, &x1, &y1);
     g.left = x0;
     g.top = y0;
     g.w = x1 - x0;
     g.h = y1 - y0;
     if (g.w > 0 && g.h > 0) {
         g.coverage.resize(static_cast<std::size_t>(g.w) * g.h);
-        stbtt_MakeCodepointBitmap(&face(), g.coverage.data(), g.w, g.h, g.w, s.scale, s.scale, c);
+        stbtt_MakeCodepointBitmap(&face(), g.coverage.data(), g.w, g.h, g.w, s.scale, s.scale, cp);
     }
     g.ready = true;
     return g;
@@ -80,7 +84,7 @@ Metrics metrics(int pixel_height) { return size(pixel_height).m; }
 int width(std::string_view str, int pixel_height) {
     Size& s = size(pixel_height);
     int w = 0;
-    for (char c : str) w += glyph(s, static_cast<unsigned char>(c)).advance;
+    for (std::size_t i = 0; i < str.size();) w += glyph(s, utf8::next(str, i)).advance;
     return w;
 }
 
@@ -89,8 +93,8 @@ Rect draw(Canvas& canvas, int x, int y, std::string_view str, int pixel_height, 
     Rect changed = canvas.fill({x, y, x + width(str, pixel_height), y + s.m.cell}, background);
     int pen = x;
     const int baseline = y + s.m.ascent;
-    for (char ch : str) {
-        const Glyph& g = glyph(s, static_cast<unsigned char>(ch));
+    for (std::size_t i = 0; i < str.size();) {
+        const Glyph& g = glyph(s, utf8::next(str, i));
         const int gx = pen + g.left, gy = baseline + g.top;
         for (int row = 0; row < g.h; ++row)
             for (int col = 0; col < g.w; ++col)

@@ -1,4 +1,6 @@
-// Text: one sans face (Liberation Sans Regular, embedded in the program), rasterised with stb_truetype.
+// Text: one sans face, "Pisica Sans", embedded in the program and rasterised with stb_truetype. It is
+// Liberation Sans Regular cut at build time to Latin-1 and the characters the catalogs' translations use
+// (cmake/subset_face.py), so that a glyph it has comes out exactly as from Liberation Sans.
 //
 // How a line of text is laid out. Each glyph has an advance, the distance from its pen position to the
 // next one's, rounded to whole pixels, so the text's width is the sum of its glyphs' advances. The
@@ -6,8 +8,9 @@
 // (ascent plus descent, rounded). At the 21-pixel height of BGI's font 3, size 2, that is an ascent
 // of 17 and a 21-pixel cell. Glyphs are rasterised once per height, on first use, and kept.
 //
-// Limits: bytes are Latin-1 characters; no kerning; no vertical text; a byte the face has no glyph for
-// draws the face's missing-glyph shape.
+// Texts are UTF-8, a stray byte its Latin-1 character (utf8.h). Limits: one glyph a character (no
+// kerning, no combining marks, no right-to-left or shaped scripts); no vertical text; a character the
+// face has no glyph for draws the face's missing-glyph shape.
 #ifndef PISICA_BGI_TEXT_H
 #define PISICA_BGI_TEXT_H
 
