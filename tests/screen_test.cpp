@@ -41,10 +41,34 @@ TEST_F(Screen, Citeste_KeyWithoutACharacterLeavesItsCodeForTheNextRead) {
     EXPECT_EQ(getch(), 'H');
 }
 
+// A prompt's place and a title's centring count characters, whatever bytes each takes in UTF-8.
+TEST_F(Screen, Citeste_EchoStandsTenPixelsAPromptCharacterNotAByte) {
+    struct Case {
+        std::string prompt;
+        int echo_x;
+    } cases[] = {
+        {"Linia =", 180},
+        {"Oszlop =", 190},
+        {"Стовпець =", 210},  // 10 characters, 19 bytes
+        {"\xE9t\xE9 =", 160},  // Latin-1 bytes, each a character of its own
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        bgi::headless::press("2");
+        citeste(100, 175, WHITE, c.prompt.c_str());
+        ASSERT_EQ(log.size(), 3u) << c.prompt;
+        EXPECT_EQ(log[2], "text " + std::to_string(c.echo_x) + " 175 15 2;") << c.prompt;
+    }
+}
+
 TEST_F(Screen, Fereastra_DrawsTwoFramesAndCentresTheTitleByEightPixelsACharacter) {
     Fereastra(50, 50, 1000, 350, " Prima runda ", WHITE, RED);
     EXPECT_EQ(log, (std::vector<std::string>{"rect 50 50 1000 350 4", "rect 60 60 990 340 4",
                                              "text 473 40 15  Prima runda "}));
+    // 14 characters in 25 bytes: 56 pixels left of the middle.
+    log.clear();
+    Fereastra(50, 50, 1000, 350, " Твоє рішення ", WHITE, RED);
+    EXPECT_EQ(log.back(), "text 469 40 15  Твоє рішення ");
 }
 
 TEST_F(Screen, Fereastra_TitleHidesBothFrameLinesBehindIt) {

@@ -29,10 +29,13 @@
 // and what a listener hears of the screen (words.h):
 //   [x] bgi::say_as      the words heard for the text just drawn, instead of its characters
 //   [x] bgi::name_screen the name heard for the screen as a whole
+// and how the layer reads a text (utf8.h), for a game that places by characters rather than bytes:
+//   [x] bgi::utf8::length  how many characters a text holds
 #ifndef PISICA_BGI_GRAPHICS_H
 #define PISICA_BGI_GRAPHICS_H
 
 #include "arguments.h"
+#include "utf8.h"
 #include "words.h"
 
 enum colors {
