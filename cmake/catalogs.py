@@ -9,88 +9,46 @@ another language. This reads every catalog given and writes:
   - with --page FILE.js, a script that sets pisicaCataloage to the texts the page asks for (references
     under web/), one object a language.
 
-A text drawn on the canvas (references in the files given with --canvas) is drawn with the embedded face,
-byte by byte in Latin-1: it is written in Latin-1, and a character the face cannot draw fails the build,
-naming the catalog, its line and the character. Other texts (standard output and error, the page) stay
-UTF-8. An entry marked fuzzy, or left untranslated, is left out: the game then shows its Romanian text
-(the catalogs' test fails on it).
+Every text is written as UTF-8. A text drawn on the canvas (references in the files given with --canvas)
+is drawn with the embedded face, which is cut from the source face (Liberation Sans) to the characters the
+catalogs use (subset_face.py): a character of such a text that the source face lacks fails the build,
+naming the catalog, its line and the character. An entry marked fuzzy, or left untranslated, is left
+out: the game then shows its Romanian text (the catalogs' test fails on it). The catalogs are read with
+polib; the obsolete entries msgmerge keeps (#~) are no texts.
 
-Usage: catalogs.py --face FACE.ttf --cpp OUT.cpp [--page OUT.js] [--canvas SRC...] -- LL.po...
+Usage: catalogs.py --face SOURCE.ttf --cpp OUT.cpp [--page OUT.js] [--canvas SRC...] -- LL.po...
 """
 import json
 import os
 import re
 import sys
 
+import polib
 from fontTools.ttLib import TTFont
 
 
-def unquote(text, where):
-    if len(text) < 2 or text[0] != '"' or text[-1] != '"':
-        sys.exit(f"{where}: a string must stand in double quotes")
-    out, i, body = [], 0, text[1:-1]
-    escapes = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "r": "\r", "a": "\a", "b": "\b", "f": "\f", "v": "\v"}
-    while i < len(body):
-        c = body[i]
-        if c == "\\":
-            if i + 1 >= len(body) or body[i + 1] not in escapes:
-                sys.exit(f"{where}: unknown escape in {text}")
-            out.append(escapes[body[i + 1]])
-            i += 2
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
-
-
 def read_po(path):
-    """The entries of a catalog: dicts with msgid, msgstr, refs (file names), fuzzy, line."""
-    entries, entry, field = [], None, None
-
-    def finish():
-        if entry is not None and "msgid" in entry:
-            entries.append(entry)
-
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    for n, raw in enumerate(lines, 1):
-        line = raw.strip()
-        where = f"{path}:{n}"
-        if not line:
+    """The live entries of a catalog (not the obsolete ones msgmerge keeps as #~): dicts with msgid,
+    msgstr, refs (file names), fuzzy, line."""
+    try:
+        catalog = polib.pofile(path, encoding="utf-8")
+    except (OSError, ValueError) as error:
+        sys.exit(f"{path}: {error}")
+    entries = []
+    for e in catalog:
+        if e.obsolete or not e.msgid:
             continue
-        if line.startswith("#"):
-            if entry is not None and "msgstr" in entry:
-                finish()
-                entry, field = None, None
-            if entry is None:
-                entry = {"refs": set(), "fuzzy": False, "line": n}
-            if line.startswith("#:"):
-                for ref in line[2:].split():
-                    entry["refs"].add(ref.rsplit(":", 1)[0])
-            elif line.startswith("#,") and "fuzzy" in [w.strip() for w in line[2:].split(",")]:
-                entry["fuzzy"] = True
-            elif line.startswith("#~"):
-                entry["obsolete"] = True
-            continue
-        if line.startswith("msgctxt") or line.startswith("msgid_plural") or line.startswith("msgstr["):
-            sys.exit(f"{where}: the game's catalogs use neither contexts nor plurals")
-        if line.startswith("msgid "):
-            if entry is not None and "msgstr" in entry:
-                finish()
-                entry = None
-            if entry is None:
-                entry = {"refs": set(), "fuzzy": False, "line": n}
-            field = "msgid"
-            entry[field] = unquote(line[6:].strip(), where)
-        elif line.startswith("msgstr "):
-            field = "msgstr"
-            entry[field] = unquote(line[7:].strip(), where)
-        elif line.startswith('"') and field:
-            entry[field] += unquote(line, where)
-        else:
-            sys.exit(f"{where}: cannot read '{raw}'")
-    finish()
-    return [e for e in entries if e["msgid"] and not e.get("obsolete")]
+        if e.msgctxt is not None or e.msgid_plural:
+            sys.exit(f"{path}:{e.linenum}: the game's catalogs use neither contexts nor plurals")
+        entries.append({"msgid": e.msgid, "msgstr": e.msgstr, "refs": {f for f, _ in e.occurrences},
+                        "fuzzy": e.fuzzy, "line": e.linenum})
+    return entries
+
+
+def translations(paths):
+    """The texts each catalog gives, in the order of their file names: (path, entries), leaving out an
+    entry marked fuzzy or left untranslated."""
+    return [(path, [e for e in read_po(path) if not e["fuzzy"] and e["msgstr"]]) for path in sorted(paths)]
 
 
 def directives(text):
@@ -140,12 +98,10 @@ def main(argv):
 
     languages = []
     failed = False
-    for path in sorted(catalogs):
+    for path, entries in translations(catalogs):
         code = os.path.splitext(os.path.basename(path))[0]
         cpp, page = [], {}
-        for e in read_po(path):
-            if e["fuzzy"] or not e["msgstr"]:
-                continue
+        for e in entries:
             if directives(e["msgstr"]) != directives(e["msgid"]):
                 print(f"{path}:{e['line']}: \"{e['msgstr']}\" must have the same % directives, in the same order, "
                       f"as \"{e['msgid']}\"", file=sys.stderr)
@@ -153,14 +109,11 @@ def main(argv):
             if any(r.startswith("src/") for r in e["refs"]):
                 if e["refs"] & canvas:
                     for c in e["msgstr"]:
-                        if ord(c) > 0xFF or ord(c) not in drawn:
+                        if ord(c) not in drawn:
                             print(f"{path}:{e['line']}: the face cannot draw '{c}' (U+{ord(c):04X}) of the "
                                   f"canvas text \"{e['msgstr']}\"", file=sys.stderr)
                             failed = True
-                    data = e["msgstr"].encode("latin-1", "replace")
-                else:
-                    data = e["msgstr"].encode("utf-8")
-                cpp.append((e["msgid"].encode("utf-8"), data))
+                cpp.append((e["msgid"].encode("utf-8"), e["msgstr"].encode("utf-8")))
             if any(r.startswith("web/") for r in e["refs"]):
                 page[e["msgid"]] = e["msgstr"]
         languages.append((code, sorted(cpp), page))

@@ -1,34 +1,38 @@
 #!/usr/bin/env python3
 """Cuts the embedded face down to what the graphics layer draws, and renames it.
 
-The layer draws bytes, one Latin-1 character each, with stb_truetype, which reads the outlines
+The layer draws UTF-8 texts, one glyph a character, with stb_truetype, which reads the outlines
 (glyf, loca), the metrics (hmtx, hhea, head, maxp) and the character map (cmap), and no hinting,
-kerning or layout table. The face's licence (SIL OFL 1.1, Reserved Font Name "Liberation") wants a
-modified face to carry another name, so the subset is "Pisica Sans".
+kerning or layout table. What it draws is Latin-1 (the game's own texts, and a key's echo, its byte's
+Latin-1 character) and the catalogs' translations: the face keeps those characters, so that a new
+catalog brings its own letters and nothing else grows. The face's licence (SIL OFL 1.1, Reserved Font
+Name "Liberation") wants a modified face to carry another name, so the subset is "Pisica Sans".
 
-Usage: subset_face.py INPUT.ttf OUTPUT.ttf
+Usage: subset_face.py INPUT.ttf OUTPUT.ttf [LL.po...]
 """
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+from catalogs import translations
+
 FAMILY = "Pisica Sans"
 STYLE = "Regular"
 POSTSCRIPT = "PisicaSans-Regular"
 
 
-def cut(face):
+def cut(face, characters):
     options = subset.Options()
     options.hinting = False          # stb_truetype never runs the instructions
-    options.notdef_outline = True    # a byte with no glyph still draws the .notdef box
+    options.notdef_outline = True    # a character with no glyph still draws the .notdef box
     options.glyph_names = False
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # copyright, names, version, licence
     options.name_languages = ["*"]
     options.layout_features = []
     options.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "FFTM", "gasp"]
     cutter = subset.Subsetter(options)
-    cutter.populate(unicodes=range(0x100))
+    cutter.populate(unicodes=sorted(set(range(0x100)) | characters))
     cutter.subset(face)
 
 
@@ -47,10 +51,11 @@ def rename(face):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.exit("usage: subset_face.py INPUT.ttf OUTPUT.ttf")
+    if len(argv) < 3:
+        sys.exit("usage: subset_face.py INPUT.ttf OUTPUT.ttf [LL.po...]")
+    characters = {ord(c) for _, entries in translations(argv[3:]) for e in entries for c in e["msgstr"]}
     face = TTFont(argv[1])
-    cut(face)
+    cut(face, characters)
     rename(face)
     face.save(argv[2])
 

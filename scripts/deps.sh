@@ -5,8 +5,9 @@ set -euo pipefail
 
 declare -A group
 # The default build: the game, its headless twin, the unit tests, the window tests' and benchmarks' Xlib helpers.
-# fontTools cuts the embedded face to Latin-1; gettext's tools make and check the catalogs (po/).
-group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools libgtest-dev libx11-dev gettext"
+# fontTools cuts the embedded face to the characters drawn; polib reads the catalogs (po/) for the build,
+# gettext's tools make and check them.
+group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools python3-polib libgtest-dev libx11-dev gettext"
 # pisica.exe: the mingw-w64 cross compiler, NSIS for its installer, and Wine to play it in the tests;
 # icoutils to read its resources, unzip and python3 to open its zip and its shortcut.
 group[windows]="g++-mingw-w64-x86-64-win32 nsis wine wine64 icoutils unzip python3"

@@ -3,9 +3,12 @@
 #   - msgfmt --check passes on every catalog, po/LL.po;
 #   - po/pisica.pot holds exactly the texts of the sources as xgettext gathers them now (scripts/po.sh pot);
 #   - every catalog translates every one of them: none missing, fuzzy or left untranslated (msgcmp);
-#   - the build refuses a catalog whose canvas text the face cannot draw, or whose format differs from
-#     its Romanian text's, naming it (cmake/catalogs.py).
-# usage: catalogs_test.sh FACE.ttf PYTHON
+#   - the build reads every live entry of a catalog whatever obsolete ones (#~) stand around it, refuses a
+#     catalog whose canvas text the source face cannot draw, or whose format differs from its Romanian
+#     text's, naming it (cmake/catalogs.py);
+#   - the embedded face follows the catalogs: a catalog's letters are in it, and only those beyond Latin-1
+#     (cmake/subset_face.py).
+# usage: catalogs_test.sh SOURCE_FACE.ttf PYTHON
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 face=$1 python=${2:-python3}
@@ -33,24 +36,62 @@ for po in "${catalogs[@]}"; do
     msgcmp "$po" "$work/now.pot" || fail "${po#$root/} lacks a translation, or has one fuzzy or empty"
 done
 
+header() { printf '%s\n' 'msgid ""' 'msgstr ""' '"Content-Type: text/plain; charset=UTF-8\n"' ''; }
+catalogs_py() { "$python" "$root/cmake/catalogs.py" --face "$face" --cpp "$work/c.cpp" --canvas src/game.cpp -- "$@"; }
+
+# Obsolete entries, as msgmerge leaves them when a text changes, at the head, in the middle and at the end:
+# every live text is still given, and no obsolete one.
+{ header
+  printf '%s\n' '#~ msgid "Runda veche"' '#~ msgstr "Old round"' '' \
+      '#: src/game.cpp' 'msgid "R A D U"' 'msgstr "R A D U!"' '' \
+      '#, fuzzy' '#~| msgid "Ghiceste"' '#~ msgid "Ghiceste unde"' '#~ msgstr "Guess where"' '' \
+      '#: src/game.cpp' 'msgid "Tabla de joc este de 3x3"' 'msgstr "The board is 3x3"' '' \
+      '#: src/check.cpp' 'msgid "respecta sugestia"' 'msgstr "follows the hint"' '' \
+      '#~ msgid "Sfarsit"' '#~ msgstr "The end"'
+} >"$work/xx.po"
+catalogs_py "$work/xx.po" || fail "a catalog with obsolete entries was refused"
+for pair in '"R A D U", "R A D U!"' '"Tabla de joc este de 3x3", "The board is 3x3"' \
+    '"respecta sugestia", "follows the hint"'; do
+    grep -qF "{$pair}" "$work/c.cpp" || fail "obsolete entries: {$pair} was lost"
+done
+grep -qF '{"xx", texte_xx, 3}' "$work/c.cpp" || fail "obsolete entries: not exactly the 3 live texts: $(cat "$work/c.cpp")"
+
 # What the build must refuse, each a one-entry catalog: the message it names, and its exit status 1.
 refused() {
     local name=$1 entry=$2 want=$3 out
-    printf '%s\n' 'msgid ""' 'msgstr ""' '"Content-Type: text/plain; charset=UTF-8\n"' '' "$entry" >"$work/xx.po"
-    out=$("$python" "$root/cmake/catalogs.py" --face "$face" --cpp "$work/c.cpp" --canvas src/game.cpp -- \
-        "$work/xx.po" 2>&1)
+    { header; printf '%s\n' "$entry"; } >"$work/xx.po"
+    out=$(catalogs_py "$work/xx.po" 2>&1)
     [ $? -eq 1 ] || fail "$name: the build went on"
     [[ $out == *"$want"* ]] || fail "$name: the message '$out' does not say '$want'"
 }
-refused "a letter beyond Latin-1" $'#: src/game.cpp:41\nmsgid "Ghiceste unde am ascuns pisica!"\nmsgstr "Ghicește"' \
-    "xx.po:5: the face cannot draw 'ș' (U+0219)"
-refused "a sign beyond Latin-1" $'#: src/game.cpp:41\nmsgid "R A D U"\nmsgstr "R A D U \xe2\x82\xac"' "(U+20AC)"
+refused "a letter the source face lacks" $'#: src/game.cpp:41\nmsgid "Ghiceste unde am ascuns pisica!"\nmsgstr "Ghicește 猫"' \
+    "xx.po:5: the face cannot draw '猫' (U+732B)"
+refused "a sign the source face lacks" $'#: src/game.cpp:41\nmsgid "R A D U"\nmsgstr "R A D U \xf0\x9f\x90\xb1"' "(U+1F431)"
 refused "a format changed" $'#: src/check.cpp:37\nmsgid "  %d din 9 numere din fisier"\nmsgstr "  %s of 9"' \
     "must have the same % directives"
 # The same letters are fine where no face draws them: on standard output and error, and in the page.
-printf '%s\n' 'msgid ""' 'msgstr ""' '' $'#: src/check.cpp:37\nmsgid "respecta sugestia"\nmsgstr "respectă"' >"$work/xx.po"
-"$python" "$root/cmake/catalogs.py" --face "$face" --cpp "$work/c.cpp" --canvas src/game.cpp -- "$work/xx.po" ||
-    fail "a letter beyond Latin-1 in a text the face does not draw was refused"
+{ header; printf '%s\n' $'#: src/check.cpp:37\nmsgid "respecta sugestia"\nmsgstr "respectă 猫"'; } >"$work/xx.po"
+catalogs_py "$work/xx.po" || fail "a letter the face lacks in a text the face does not draw was refused"
+
+# The face follows the catalogs: a catalog with a Cyrillic and a Greek letter on the canvas brings both
+# into the cut face, and the texts are written as UTF-8; without it, the face holds Latin-1 alone.
+{ header; printf '%s\n' '#: src/game.cpp' 'msgid "Linia ="' 'msgstr "Рядок Ω ="'; } >"$work/xx.po"
+catalogs_py "$work/xx.po" || fail "a Cyrillic and a Greek letter on the canvas were refused"
+grep -qF '{"Linia =", "\320\240\321\217\320\264\320\276\320\272 \316\251 ="}' "$work/c.cpp" ||
+    fail "the canvas text was not written as UTF-8: $(cat "$work/c.cpp")"
+beyond() {  # the characters beyond Latin-1 of a cut face, as U+XXXX words
+    "$python" - "$1" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+print(" ".join(f"U+{c:04X}" for c in sorted(TTFont(sys.argv[1]).getBestCmap()) if c > 0xFF))
+PY
+}
+"$python" "$root/cmake/subset_face.py" "$face" "$work/with.ttf" "$work/xx.po" &&
+    "$python" "$root/cmake/subset_face.py" "$face" "$work/without.ttf" ||
+    fail "subset_face.py failed"
+[ "$(beyond "$work/with.ttf")" = "U+03A9 U+0420 U+0434 U+043A U+043E U+044F" ] ||
+    fail "the face cut for the catalog holds '$(beyond "$work/with.ttf")' beyond Latin-1"
+[ -z "$(beyond "$work/without.ttf")" ] || fail "the face cut for no catalog holds '$(beyond "$work/without.ttf")'"
 
 # A page whose script xgettext would stop reading: a template literal with a substitution, after a "<<"
 # and inside a block, before a text. The page's texts are refused, naming the line, rather than cut short.

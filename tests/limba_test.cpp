@@ -67,7 +67,7 @@ TEST_F(Limba, EnglishScreensFollowTheSameRulesOfPlace) {
 }
 
 // Every catalog's round texts end left of the inner frame's right edge (x 990), as the face draws them,
-// and every text of the game draws with glyphs of the face (Latin-1).
+// and every text of the game draws with glyphs of the face.
 TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
     std::vector<std::string> codes = {"ro"};
     for (const Catalog* c = cataloage; c->cod; c++) codes.push_back(c->cod);
