@@ -61,7 +61,7 @@ bool go_full_screen() {
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    initwindow(1200, 650, titlu_fereastra, 0, 0, false, true);
+    initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     if (graphresult() != grOk) return 1;
     if (argc > 2 && std::strcmp(argv[2], "--full-screen") == 0 && !go_full_screen()) {
         std::fprintf(stderr, "key_echo: the window did not go full screen (is there a window manager?)\n");

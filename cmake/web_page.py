@@ -7,8 +7,8 @@ each module the page makes is a fresh instance of it (pisicaInstantiate): no req
 string to parse. All of it replaces the shell's "{{{ SCRIPT }}}"; where the shell holds "{{{ WASM }}}",
 the wasm and its decoding stand there instead, so that its compiling starts before the rest of the
 page is read (the module's JavaScript, at "{{{ SCRIPT }}}", only defines it). A shell's "{{{ TITLE }}}"
-becomes the game window's title, titlu_fereastra as GAME.cpp defines it, so that the page's title and
-the window's stand once.
+becomes the game window's title, and "{{{ WIDTH }}}" and "{{{ HEIGHT }}}" its drawing area's size, as
+the build gives them to the game too, so that the page's title and canvas and the window's stand once.
 
 Where the shell holds "{{{ HEAD }}}" (before its first <style> and <script>), the page gets its version
 (<meta name="version">) and a Content-Security-Policy of its own there: only the page's own inline
@@ -17,8 +17,9 @@ scripts and styles run, each named by its SHA-256 as this build wrote it, and it
 carries it, so that it holds on any host and from disk alike. web_site.py adds the site's own lines
 (the manifest, the icons, the worker) and what the policy must allow for them.
 
-Usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html GAME.cpp [VERSION]
+Usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html --title TITLE --size WxH [--version V]
 """
+import argparse
 import base64
 import hashlib
 import html
@@ -118,9 +119,10 @@ def policy(page, allow=None):
     return "; ".join(name + " " + " ".join(values or ["'none'"]) for name, values in sources.items())
 
 
-def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="the shell"):
-    """The page's text: the shell with the module and the wasm in it, its title, and, where the shell
-    has {{{ HEAD }}}, the policy, the version and `head` (more lines for the head, which `allow` lets in)."""
+def make_page(shell_text, js, wasm, version, window, head="", allow=None, shell="the shell"):
+    """The page's text: the shell with the module and the wasm in it, the window's title and size
+    (`window`, as window_of gives it), and, where the shell has {{{ HEAD }}}, the policy, the version and
+    `head` (more lines for the head, which `allow` lets in)."""
     if shell_text.count("{{{ SCRIPT }}}") != 1:
         sys.exit(f"web_page.py: {shell} must hold {{{{{{ SCRIPT }}}}}} once")
     for once in ("{{{ HEAD }}}", "{{{ WASM }}}"):
@@ -136,7 +138,9 @@ def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="
         shell_text = shell_text.replace("{{{ WASM }}}", wasm)
     else:
         scripts = wasm + "\n" + scripts
-    page = ascii_only(shell_text.replace("{{{ TITLE }}}", html.escape(title)).replace("{{{ SCRIPT }}}", scripts))
+    for name, value in window.items():
+        shell_text = shell_text.replace("{{{ " + name + " }}}", html.escape(value))
+    page = ascii_only(shell_text.replace("{{{ SCRIPT }}}", scripts))
     if "{{{ HEAD }}}" not in page:
         return page
     # The policy lets no style or script in through an element's attributes: a page that had one would
@@ -151,31 +155,37 @@ def make_page(shell_text, js, wasm, version, title, head="", allow=None, shell="
                         f'<meta http-equiv="Content-Security-Policy" content="{csp}">\n' + lines.rstrip("\n"))
 
 
-# The window's title: one plain string literal, without escapes, which the page shows as it stands.
-TITLE = re.compile(r'\btitlu_fereastra\s*=\s*"([^"\\\n]*)"\s*;')
+def arguments(usage, more=None):
+    """The command line that web_page.py and web_site.py share: the shell, the module, the output, the
+    window's title and size and the version; `more` adds a script's own options to the parser."""
+    parser = argparse.ArgumentParser(usage=usage)
+    for name in ("shell", "module_js", "module_wasm", "output"):
+        parser.add_argument(name)
+    parser.add_argument("--title", required=True)
+    parser.add_argument("--size", required=True, type=lambda s: [int(n) for n in s.split("x", 1)])
+    parser.add_argument("--version", default="")
+    if more:
+        more(parser)
+    return parser
 
 
-def window_title(game_cpp):
-    with open(game_cpp, encoding="utf-8") as f:
-        found = TITLE.findall(f.read())
-    if len(found) != 1:
-        sys.exit(f'web_page.py: {game_cpp} must define titlu_fereastra once, as a plain "..." literal')
-    return found[0]
+def inputs(args):
+    """The shell's text, the module's JavaScript and its wasm, and the window's values for the shell."""
+    with open(args.shell, encoding="utf-8") as f:
+        shell_text = f.read()
+    with open(args.module_js, encoding="utf-8") as f:
+        js = f.read()
+    with open(args.module_wasm, "rb") as f:
+        wasm = f.read()
+    window = {"TITLE": args.title, "WIDTH": str(args.size[0]), "HEIGHT": str(args.size[1])}
+    return shell_text, js, wasm, window
 
 
 def main(argv):
-    if len(argv) not in (6, 7):
-        sys.exit("usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html GAME.cpp [VERSION]")
-    shell, js_path, wasm_path, output, game_cpp = argv[1:6]
-    version = argv[6] if len(argv) == 7 else ""
-    with open(shell, encoding="utf-8") as f:
-        shell_text = f.read()
-    with open(js_path, encoding="utf-8") as f:
-        js = f.read()
-    with open(wasm_path, "rb") as f:
-        wasm = f.read()
-    page = make_page(shell_text, js, wasm, version, window_title(game_cpp), shell=shell)
-    with open(output, "w", encoding="utf-8", newline="\n") as f:
+    args = arguments(__doc__.rsplit("Usage: ", 1)[1]).parse_args(argv[1:])
+    shell_text, js, wasm, window = inputs(args)
+    page = make_page(shell_text, js, wasm, args.version, window, shell=args.shell)
+    with open(args.output, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)
 
 

@@ -7,14 +7,15 @@ is to any static host.
                           plays as pisica.html does
   manifest.webmanifest    the app: its names, its icons, how it opens; every path relative to the folder
   icon-192.png, icon-512.png, icon-maskable.png, apple-touch-icon.png
-                          rendered from packaging/icon/pisica.svg by rsvg-convert (librsvg2-bin)
-  sw.js                   web/sw.js with this deployment's files and their SHA-256
+                          rendered from the game's icon (--icon) by rsvg-convert (librsvg2-bin)
+  sw.js                   the worker (--worker) with this deployment's files and their SHA-256
   robots.txt              every crawler welcome, as a host's root wants it said
-  LICENSE, THIRD-PARTY-NOTICES.txt
+  the files given with --copy (the licences)
 
 The folder is written beside OUTPUT_DIR and then put in its place, so that it never holds two builds.
 
-Usage: web_site.py SOURCE_DIR MODULE.js MODULE.wasm VERSION OUTPUT_DIR
+Usage: web_site.py SHELL.html MODULE.js MODULE.wasm OUTPUT_DIR --title TITLE --size WxH --version V
+                   --worker SW.js --icon ICON.svg --rsvg-convert PROGRAM --copy FILE...
 """
 import hashlib
 import json
@@ -26,7 +27,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from web_page import make_page, window_title  # noqa: E402
+from web_page import arguments, inputs, make_page  # noqa: E402
 
 # The page's head on the site. The worker is asked for once the page has loaded, so that it never
 # competes with the game's start; a worker that cannot be had leaves the page playing online, and says
@@ -104,31 +105,28 @@ def page_description(shell_text):
     return found[0]
 
 
-def render(svg_path, size, output):
-    subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), svg_path, "--output", output],
+def render(rsvg_convert, svg_path, size, output):
+    subprocess.run([rsvg_convert, "--width", str(size), "--height", str(size), svg_path, "--output", output],
                    check=True)
 
 
+def site_options(parser):
+    parser.add_argument("--worker", required=True)
+    parser.add_argument("--icon", required=True)
+    parser.add_argument("--rsvg-convert", required=True)
+    parser.add_argument("--copy", nargs="+", default=[])
+
+
 def main(argv):
-    if len(argv) != 6:
-        sys.exit("usage: web_site.py SOURCE_DIR MODULE.js MODULE.wasm VERSION OUTPUT_DIR")
-    source, js_path, wasm_path, version, output = argv[1:]
-    if not shutil.which("rsvg-convert"):
-        sys.exit("web_site.py: the icons need rsvg-convert (Debian: librsvg2-bin; scripts/deps.sh web)")
-    output = os.path.abspath(output)
+    args = arguments(__doc__.rsplit("Usage: ", 1)[1], site_options).parse_args(argv[1:])
+    version = args.version
+    output = os.path.abspath(args.output)
     parent = os.path.dirname(output)
     os.makedirs(parent, exist_ok=True)
     work = tempfile.mkdtemp(prefix=".site-", dir=parent)
     try:
-        shell = os.path.join(source, "web", "pisica.html")
-        with open(shell, encoding="utf-8") as f:
-            shell_text = f.read()
-        with open(js_path, encoding="utf-8") as f:
-            js = f.read()
-        with open(wasm_path, "rb") as f:
-            wasm = f.read()
-        title = window_title(os.path.join(source, "src", "game.cpp"))
-        page = make_page(shell_text, js, wasm, version, title, head=HEAD, allow=ALLOW, shell=shell)
+        shell_text, js, wasm, window = inputs(args)
+        page = make_page(shell_text, js, wasm, version, window, head=HEAD, allow=ALLOW, shell=args.shell)
         manifest = dict(MANIFEST, description=page_description(shell_text))
         with open(os.path.join(work, "index.html"), "w", encoding="utf-8", newline="\n") as f:
             f.write(page)
@@ -136,20 +134,20 @@ def main(argv):
             json.dump(manifest, f, ensure_ascii=False, indent=2)
             f.write("\n")
 
-        icon = os.path.join(source, "packaging", "icon", "pisica.svg")
-        render(icon, 192, os.path.join(work, "icon-192.png"))
-        render(icon, 512, os.path.join(work, "icon-512.png"))
+        icon = args.icon
+        render(args.rsvg_convert, icon, 192, os.path.join(work, "icon-192.png"))
+        render(args.rsvg_convert, icon, 512, os.path.join(work, "icon-512.png"))
         with open(icon, encoding="utf-8") as f:
             bleed = os.path.join(work, "full-bleed.svg")
             with open(bleed, "w", encoding="utf-8") as g:
                 g.write(full_bleed(f.read()))
-        render(bleed, 512, os.path.join(work, "icon-maskable.png"))
-        render(bleed, 180, os.path.join(work, "apple-touch-icon.png"))
+        render(args.rsvg_convert, bleed, 512, os.path.join(work, "icon-maskable.png"))
+        render(args.rsvg_convert, bleed, 180, os.path.join(work, "apple-touch-icon.png"))
         os.remove(bleed)
         with open(os.path.join(work, "robots.txt"), "w", encoding="utf-8", newline="\n") as f:
             f.write(ROBOTS)
-        for name in ("LICENSE", "THIRD-PARTY-NOTICES.txt"):
-            shutil.copyfile(os.path.join(source, name), os.path.join(work, name))
+        for copied in args.copy:
+            shutil.copyfile(copied, os.path.join(work, os.path.basename(copied)))
 
         # The worker knows every file by its SHA-256, and its cache is named by them all.
         files = {}
@@ -157,10 +155,10 @@ def main(argv):
             with open(os.path.join(work, name), "rb") as f:
                 files[name] = hashlib.sha256(f.read()).hexdigest()
         whole = hashlib.sha256("".join(f"{n} {h}\n" for n, h in files.items()).encode()).hexdigest()
-        with open(os.path.join(source, "web", "sw.js"), encoding="utf-8") as f:
+        with open(args.worker, encoding="utf-8") as f:
             worker = f.read()
         if worker.count("{{{ SITE }}}") != 1:
-            sys.exit("web_site.py: web/sw.js must hold {{{ SITE }}} once")
+            sys.exit(f"web_site.py: {args.worker} must hold {{{{{{ SITE }}}}}} once")
         site = json.dumps({"version": version, "cache": whole[:16], "files": files}, indent=2)
         with open(os.path.join(work, "sw.js"), "w", encoding="utf-8", newline="\n") as f:
             f.write(worker.replace("{{{ SITE }}}", site))

@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int window_width = 1200, window_height = 650;
+const int window_width = latime_fereastra, window_height = inaltime_fereastra;
 constexpr int text_height = 21;  // font 3 at size 2, the game's one text style
 const std::string round_frame = "rect 50 50 1000 350 4";
 

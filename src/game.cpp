@@ -9,7 +9,8 @@
 #include "screen.h"
 
 int x;
-const char* const titlu_fereastra = " R A D U GAME ";
+const char* const titlu_fereastra = PISICA_TITLU;
+const int latime_fereastra = PISICA_LATIME, inaltime_fereastra = PISICA_INALTIME;
 
 namespace {
 

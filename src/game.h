@@ -4,8 +4,11 @@
 
 extern int x;  // the answer to the intro question
 
-// The game window's title; every program and test that opens the game's window takes it from here.
+// The game window: its title and its drawing area's size. Every program and test that opens the game's
+// window takes them from here, and the page is built from the same values (CMakeLists.txt gives them
+// once, to both).
 extern const char* const titlu_fereastra;
+extern const int latime_fereastra, inaltime_fereastra;
 
 void joc();
 

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     // What a screen reader calls the window's drawing area, in the player's language.
     bgi::name_screen(tr("Ecranul jocului"));
     initgraph(&gdriver, &gmode, "");
-    initwindow(1200, 650, titlu_fereastra, 0, 0, false, true);
+    initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     // A start that failed is a failure: a launcher or a script must be able to tell the game never ran.
     bool pornit = graphresult() == grOk;
     if (!pornit) {

@@ -66,7 +66,7 @@ struct Play : ::testing::Test {
         bgi::headless::press(keys);
         int gdriver = VGA, gmode = VGAHI;
         initgraph(&gdriver, &gmode, "");
-        initwindow(1200, 650, titlu_fereastra, 0, 0, false, true);
+        initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
         ASSERT_EQ(graphresult(), grOk);
         try {
             joc();

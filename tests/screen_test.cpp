@@ -10,7 +10,7 @@ namespace {
 struct Screen : Play {
     void SetUp() override {
         Play::SetUp();
-        initwindow(1200, 650, titlu_fereastra);
+        initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra);
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(Screen, Cleardevice_ErasesWhatWasDrawnSinceTheWindowOpenedOrTheLastClear)
     };
     for (int opened = 0; opened < 2; ++opened)
         for (const auto& draw : drawings) {
-            if (opened) initwindow(1200, 650, titlu_fereastra);
+            if (opened) initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra);
             else cleardevice();
             draw();
             cleardevice();

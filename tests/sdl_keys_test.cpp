@@ -13,7 +13,7 @@ namespace {
 struct SdlKeys : ::testing::Test {
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        initwindow(1200, 650, titlu_fereastra);
+        initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra);
         ASSERT_EQ(graphresult(), grOk);
     }
     static void TearDownTestSuite() { closegraph(); }

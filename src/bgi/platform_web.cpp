@@ -104,7 +104,7 @@ EM_JS(void, web_black, (int x, int y, int w, int h), {
 
 // The words since the last call, in UTF-8, each ended by a zero byte.
 EM_JS(void, web_words, (bool new_screen, const char* words, int length, bool ended), {
-    const told = length ? new TextDecoder().decode(HEAPU8.subarray(words, words + length - 1)).split("\0") : [];
+    const told = length ? new TextDecoder().decode(HEAPU8.subarray(words, words + length - 1)).split(String.fromCharCode(0)) : [];
     if (Module.onWords) Module.onWords(new_screen, told, ended);
 });
 

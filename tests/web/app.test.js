@@ -171,12 +171,13 @@ test("offline, a reload plays the whole game; a link's boards and ?lang= too; an
 test("a new deployment is taken whole at the next load after it is found; a half-copied one never", async () => {
   // The second deployment: the same page built again with another version.
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-update-"));
-  const root = path.join(__dirname, "../..");
   const build = path.dirname(DIR);
   const v1 = /<meta name="version" content="([^"]*)">/.exec(fs.readFileSync(PAGE, "utf8"))[1];
   const v2 = v1 + "-2";
-  const made = spawnSync("python3", [path.join(root, "cmake/web_site.py"), root, path.join(build, "pisica.js"),
-                                     path.join(build, "pisica.wasm"), v2, path.join(work, "site")], { encoding: "utf8" });
+  // The build's own command for its site, with another version and another folder.
+  const command = fs.readFileSync(path.join(build, "site-command.txt"), "utf8").replace(/\n$/, "").split("\n")
+    .map((arg, i, all) => all[i - 1] === "--version" ? v2 : arg === path.join(build, "site") ? path.join(work, "site") : arg);
+  const made = spawnSync(command[0], command.slice(1), { encoding: "utf8" });
   assert.equal(made.status, 0, made.stderr);
   const DIR2 = path.join(work, "site");
 
