@@ -7,6 +7,10 @@
 # markup. Its JavaScript reader can lose its way at a template literal's substitution and then miss every
 # text after it, silently: page_texts.py refuses a page that writes one.
 #
+# The packages' texts join them: the desktop entry (xgettext's Desktop reader), the metainfo (its rules
+# for MetaInfo, found by the file's name), and the name of each language's desktop action
+# (cmake/languages.py).
+#
 # usage: po.sh pot OUT.pot   the template, as the sources have it now, into OUT.pot
 #        po.sh update        po/pisica.pot written again, and every po/LL.po merged with it (the texts
 #                            that changed come out fuzzy, new ones untranslated: a translator's work)
@@ -32,6 +36,15 @@ pot() {
             --output=cpp.pot pisica.html.js)
         sed -i '/^#: /s|pisica\.html\.js|web/pisica.html|g' "$tmp/cpp.pot"
     fi
+    # The packages' texts. The metainfo's template is read under the name its rules are found by.
+    cp packaging/linux/pisica.metainfo.xml.in "$tmp/pisica.metainfo.xml"
+    xgettext --from-code=UTF-8 --language=Desktop --no-wrap --add-location=file --join-existing \
+        --output="$tmp/cpp.pot" packaging/linux/pisica.desktop.in
+    xgettext --from-code=UTF-8 --language=Python --keyword= --keyword=N_ --add-comments=TRANSLATORS: \
+        --no-wrap --add-location=file --join-existing --output="$tmp/cpp.pot" cmake/languages.py
+    (cd "$tmp" && xgettext --from-code=UTF-8 --no-wrap --add-location=file --join-existing --output=cpp.pot \
+        pisica.metainfo.xml)
+    sed -i '/^#: /s|\bpisica\.metainfo\.xml\b|packaging/linux/pisica.metainfo.xml.in|g' "$tmp/cpp.pot"
     # No date: the template changes only when a text does.
     sed -e '/^"POT-Creation-Date:/d' -e '1,4d' "$tmp/cpp.pot" >"$tmp/body.pot"
     { printf '%s\n' "# The texts of pisica, written in Romanian in its C++ and in its page: the msgids of every" \

@@ -4,6 +4,7 @@
 #define PISICA_LIMBA_H
 
 #include <string>
+#include <vector>
 
 // The text `ro` in the chosen language; `ro` itself in Romanian, or when the catalog lacks it (and
 // null for null).
@@ -19,8 +20,12 @@ bool alege_limba(const std::string& cod);
 // The chosen language's code.
 const char* limba();
 
-// The known languages' codes, Romanian first: "ro, en".
+// The known languages' codes, Romanian first: {"ro", "en", ...}; and as one line, "ro, en, ...".
+std::vector<std::string> coduri_limbi();
 std::string limbi_cunoscute();
+
+// A language's own name, in that language ("Română", "English"), as its catalog gives it.
+const char* numele_limbii(const std::string& cod);
 
 // One language's catalog, as the build writes it from po/LL.po: the texts sorted by their Romanian
 // source, byte by byte (strcmp), and ended by a null pair.

@@ -9,39 +9,50 @@
 #include "graphics.h"
 #include "limba.h"
 
-const char* ajutor =
-    "Usage: pisica [--help | --version]\n"
-    "       pisica [--lang LANG] [FILE]\n"
-    "       pisica [--lang LANG] --check [FILE]\n"
+// The usage, in the player's language; %s stands for the known languages, one a line (limbi_pe_randuri).
+const char* ajutor = N_(
+    "Folosire: pisica [--help | --version]\n"
+    "          pisica [--lang LIMBA] [FISIER]\n"
+    "          pisica [--lang LIMBA] --check [FISIER]\n"
     "\n"
-    "pisica (\"the cat\") is a small keyboard guessing game: a cat is hidden on a 3x3 board.\n"
-    "In each of five rounds a hint tells where the right places are, you name four places\n"
-    "by row and column (keys 1, 2, 3), and each right place scores 10 points. The game\n"
-    "speaks Romanian, or the language chosen with --lang; a guess outside 1 to 3 ends it.\n"
+    "pisica este un mic joc de ghicit, cu tastatura: o pisica e ascunsa pe o tabla de 3x3.\n"
+    "In fiecare din cele cinci runde o sugestie spune unde sunt locurile corecte, numesti\n"
+    "patru locuri prin linie si coloana (tastele 1, 2, 3), si fiecare loc corect aduce 10\n"
+    "puncte. Jocul vorbeste romaneste, sau limba aleasa cu --lang; o tasta in afara lui 1..3\n"
+    "il termina.\n"
     "\n"
-    "The rounds' boards are read from FILE, else from matrice.in in the current directory:\n"
-    "45 integers, nine a round in row order, 0 a right place. The desktop's menu starts the\n"
-    "game where its sample boards are installed; \"Open with\" on a file plays that file.\n"
+    "Tablele rundelor sunt citite din FISIER, altfel din matrice.in din directorul curent:\n"
+    "45 de numere intregi, cate noua pe runda, rand cu rand, 0 un loc corect. Meniul\n"
+    "desktopului porneste jocul acolo unde sunt instalate tablele de proba; \"Deschide cu\"\n"
+    "pe un fisier joaca acel fisier.\n"
     "\n"
-    "Options:\n"
-    "  --check    tell each round's board, read as the game would, and whether it follows\n"
-    "             the round's hint; no window\n"
-    "  --help     print this help and exit\n"
-    "  --lang LANG, --lang=LANG\n"
-    "             the game's language, for its screens and its messages: ro (Romanian, the\n"
-    "             default, whatever the system's language) or en (English)\n"
-    "  --version  print the version and exit\n"
-    "Any other option is ignored.\n"
+    "Optiuni:\n"
+    "  --check    spune tabla fiecarei runde, citita ca in joc, si daca respecta sugestia\n"
+    "             rundei; fara fereastra\n"
+    "  --help     scrie acest ajutor si iese\n"
+    "  --lang LIMBA, --lang=LIMBA\n"
+    "             limba jocului, a ecranelor si a mesajelor lui; romana e cea implicita,\n"
+    "             oricare ar fi limba sistemului. LIMBA este una dintre:\n"
+    "%s"
+    "  --version  scrie versiunea si iese\n"
+    "Orice alta optiune este ignorata.\n"
     "\n"
-    "Exit status: 0 when the game ends, also when its window is closed;\n"
-    "1 when its window cannot be opened (no display); 2 when FILE cannot be opened, or LANG\n"
-    "is not a language the game knows.\n"
-    "--check: 0 every board follows its hint; 1 the file cannot be read whole; 2 a board\n"
-    "does not follow its hint.\n"
+    "Starea la iesire: 0 cand jocul se termina, si cand i se inchide fereastra;\n"
+    "1 cand fereastra nu poate fi deschisa (niciun ecran); 2 cand FISIER nu poate fi\n"
+    "deschis, sau LIMBA nu este o limba pe care jocul o stie.\n"
+    "--check: 0 fiecare tabla respecta sugestia; 1 fisierul nu poate fi citit intreg;\n"
+    "2 o tabla nu respecta sugestia.\n"
     "\n"
-    "The manual: man 6 pisica\n";
+    "Manualul: man 6 pisica\n");
 
 namespace {
+
+// The known languages for the usage, each with its own name, one a line under --lang.
+std::string limbi_pe_randuri() {
+    std::string randuri;
+    for (const std::string& cod : coduri_limbi()) randuri += "               " + cod + "  " + numele_limbii(cod) + "\n";
+    return randuri;
+}
 
 // An unknown language is told in one line, with the ones there are, in both languages a player may read:
 // the value as the player wrote it, cut short and through fara_control.
@@ -56,6 +67,7 @@ int limba_necunoscuta(std::string cod) {
 
 int main(int argc, char** argv) {
     bool verificare = false;
+    bool cu_ajutor = false;  // told once every --lang is read, in the language chosen
     bool optiuni = true;  // until "--"
     int fisiere = 0;
     std::string fisier;
@@ -73,10 +85,7 @@ int main(int argc, char** argv) {
             std::printf("pisica %s\n", PISICA_VERSION);
             return 0;
         }
-        if (optiuni && argument == "--help") {
-            std::fputs(ajutor, stdout);
-            return 0;
-        }
+        if (optiuni && argument == "--help") cu_ajutor = true;
         if (optiuni && argument == "--check") {
             verificare = true;
         } else if (optiuni && argument == "--") {
@@ -86,6 +95,10 @@ int main(int argc, char** argv) {
             fisiere++;
         }
         // Any other option is ignored: a launcher's extra flags never keep the game from starting.
+    }
+    if (cu_ajutor) {
+        std::printf(tr(ajutor), limbi_pe_randuri().c_str());
+        return 0;
     }
     if (fisiere > 1) {
         std::fprintf(stderr, tr("pisica: un singur fisier cu table, nu %d (pisica --help)\n"), fisiere);

@@ -133,7 +133,7 @@ TEST(Lang, AnUnknownLanguageIsRefusedInOneLineBeforeAnyWindow) {
         EXPECT_EQ(out.out, "");
         EXPECT_EQ(out.status, 2);
         EXPECT_EQ(err.out, std::string("pisica: --lang \"") + c.shown +
-                               "\": limba necunoscuta / unknown language; known: ro, en (pisica --help)\n");
+                               "\": limba necunoscuta / unknown language; known: " + limbi_cunoscute() + " (pisica --help)\n");
     }
 }
 
@@ -163,12 +163,21 @@ TEST(Lang, MessagesAndTheFailedStartInTheChosenLanguage) {
     std::remove("/tmp/pisica-lang-short.in");
 }
 
-TEST(Lang, HelpNamesTheOption) {
-    Outcome r = run(std::string("env -u DISPLAY ") + PISICA_WINDOW + " --help");
-    EXPECT_EQ(r.status, 0);
+// --help in the chosen language, wherever --lang stands, listing every known language by its own name.
+TEST(Lang, HelpInTheChosenLanguageListsEveryLanguage) {
+    const std::string pisica = std::string("env -u DISPLAY LANG=en_US.UTF-8 ") + PISICA_WINDOW;
+    const Outcome ro = run(pisica + " --help"), en = run(pisica + " --lang en --help");
+    EXPECT_EQ(ro.status, 0);
+    EXPECT_EQ(en.status, 0);
+    EXPECT_EQ(run(pisica + " --help --lang=en").out, en.out);
+    EXPECT_EQ(ro.out.rfind("Folosire: pisica [--help | --version]\n", 0), 0u) << ro.out;
+    EXPECT_EQ(en.out.rfind("Usage: pisica [--help | --version]\n", 0), 0u) << en.out;
     for (const char* part : {"pisica [--lang LANG] [FILE]", "pisica [--lang LANG] --check [FILE]", "--lang LANG, --lang=LANG",
-                             "ro (Romanian, the\n             default", "en (English)"})
-        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+                             "LANG is one of:\n               ro  Română\n               en  English\n"})
+        EXPECT_NE(en.out.find(part), std::string::npos) << part;
+    for (const std::string& cod : coduri_limbi())
+        EXPECT_NE(ro.out.find("               " + cod + "  " + numele_limbii(cod) + "\n"), std::string::npos) << cod;
+    EXPECT_EQ(run(pisica + " --help --lang xx").status, 2);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Makes the two Windows downloads in OUTPUT: pisica-VERSION-windows.zip, the game in a folder "pisica"
 # to unpack anywhere, and pisica-VERSION-setup.exe, the installer (pisica.nsi, built by MAKENSIS).
 # Run by the "packages" target: cmake -DEXE=... -DSOURCE=... -DVERSION=... -DCOPYRIGHT=... -DMAKENSIS=...
-#   -DOUTPUT=... -P package.cmake
+#   -DPYTHON=... -DMSGFMT=... -DCATALOGS=po/LL.po;... -DOUTPUT=... -P package.cmake
 # The text files get Windows' line ends, so that every editor there shows their lines.
 set(stage ${OUTPUT}/package/pisica)
 file(REMOVE_RECURSE ${OUTPUT}/package)
@@ -26,8 +26,15 @@ endif()
 if(NOT MAKENSIS)
   message(FATAL_ERROR "makensis not found: install NSIS (Debian: bash scripts/deps.sh windows)")
 endif()
+# The Start-menu shortcut of each language, from the catalogs.
+set(languages ${OUTPUT}/package/languages.nsh)
+execute_process(COMMAND ${PYTHON} ${SOURCE}/cmake/languages.py nsis ${MSGFMT} ${languages} ${CATALOGS}
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "could not make ${languages}")
+endif()
 set(setup ${OUTPUT}/pisica-${VERSION}-setup.exe)
-execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSTAGE=${stage} -DOUTFILE=${setup}
+execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSTAGE=${stage} -DOUTFILE=${setup} -DLANGUAGES=${languages}
                         -DICON=${SOURCE}/packaging/windows/pisica.ico "-DCOPYRIGHT=${COPYRIGHT}"
                         ${SOURCE}/packaging/windows/pisica.nsi
                 RESULT_VARIABLE failed)

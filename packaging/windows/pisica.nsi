@@ -2,11 +2,12 @@
 ;   VERSION    the version (1.0.0)         STAGE   the folder that holds the files to install
 ;   OUTFILE    the installer to write      ICON    the program's icon (pisica.ico)
 ;   COPYRIGHT  the copyright line of LICENSE
+;   LANGUAGES  the shortcut for each of the game's languages, and their removal (cmake/languages.py)
 ;
 ; It installs into Program Files\pisica, for every user of the machine: the program, the sample boards
 ; beside it (the game reads matrice.in from its working folder), CITESTE.txt and the licences. It makes
-; a Start-menu shortcut that starts the game in that folder, and registers the uninstaller under
-; Add/Remove Programs. The uninstaller removes exactly the files the installer put there, and the folder
+; a Start-menu shortcut that starts the game in that folder, one for each of its other languages, and
+; registers the uninstaller under Add/Remove Programs. The uninstaller removes exactly the files the installer put there, and the folder
 ; only when nothing else is left in it. /S installs and uninstalls without a question.
 ;
 ; A 64-bit installer: the game is a 64-bit program, so the installer and uninstaller are 64-bit as well,
@@ -25,6 +26,7 @@ InstallDir "$PROGRAMFILES64\pisica"
 BrandingText "pisica ${VERSION}"
 
 !include "MUI2.nsh"
+!include "${LANGUAGES}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -63,8 +65,8 @@ Section
 
     ; The shortcut's working folder is the output path at the time it is made: the game's folder.
     CreateShortcut "$SMPROGRAMS\pisica.lnk" "$INSTDIR\pisica.exe" "" "$INSTDIR\pisica.exe" 0
-    ; The same game in English, the player's other choice.
-    CreateShortcut "$SMPROGRAMS\pisica (English).lnk" "$INSTDIR\pisica.exe" "--lang en" "$INSTDIR\pisica.exe" 0
+    ; The same game in each other language, named by its own name: "pisica (English)".
+    !insertmacro PISICA_LANGUAGE_SHORTCUTS
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "pisica"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -81,7 +83,7 @@ SectionEnd
 ; was chosen by mistake, such as Program Files itself.)
 Section "Uninstall"
     Delete "$SMPROGRAMS\pisica.lnk"
-    Delete "$SMPROGRAMS\pisica (English).lnk"
+    !insertmacro PISICA_LANGUAGE_SHORTCUTS_REMOVE
     Delete "$INSTDIR\pisica.exe"
     Delete "$INSTDIR\matrice.in"
     Delete "$INSTDIR\CITESTE.txt"

@@ -18,8 +18,9 @@
 #   6. "Open with" on a file: the entry's Exec with the file's path for %f, in its Path: the file's boards
 #      are played, not the sample beside the game (the scenarios that name the runner "package.open_with");
 #      the entry names no MIME type
-#   7. the entry's action "Play in English": its Exec is pisica --lang en %f, and the game plays the
-#      "package" scenarios in English
+#   7. the entry's actions, one for each catalog (po/LL.po), named in its language ("Play in English",
+#      "Játék magyarul", "Грати українською"); each Exec is pisica --lang LL %f, and from the English one
+#      the game plays the "package" scenarios in English
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../kit/skip.sh"
@@ -109,9 +110,9 @@ step "4. the desktop entry and the metainfo"
 entry="$work/root/usr/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli rejects the metainfo"
-# A key of the entry's main group; action KEY: of its English action.
+# A key of the entry's main group; action LL KEY: of the action of language LL.
 key() { sed -n "/^\[Desktop Entry\]/,/^\[/ s/^$1=//p" "$entry"; }
-action() { sed -n "/^\[Desktop Action english\]/,/^\[/ s/^$1=//p" "$entry"; }
+action() { sed -n "/^\[Desktop Action $1\]/,/^\[/ s/^$2=//p" "$entry"; }
 exec_line=$(key Exec) path=$(key Path) class=$(key StartupWMClass) icon=$(key Icon)
 [ "$icon" = "$id" ] && [ -f "$work/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
     fail "the entry's Icon '$icon' is not the installed icon"
@@ -148,10 +149,17 @@ own="$work/Documente/Tablele clasei/tablele mele.in"
 { printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$own"
 entry package.open_with "$own" "$own"
 
-step "7. the entry's action \"Play in English\": $(action Exec) in Path=$path"
-[ "$(key Actions)" = "english;" ] || fail "the entry's Actions are '$(key Actions)', not 'english;'"
-[ "$(action Name)" = "Play in English" ] || fail "the action's Name is '$(action Name)'"
-[ "$(action Exec)" = "pisica --lang en %f" ] || fail "the action's Exec is '$(action Exec)', not 'pisica --lang en %f'"
+step "7. the entry's actions, one a language: $(key Actions)"
+codes=$(for po in "$source"/po/*.po; do basename "$po" .po; done | LC_ALL=C sort | tr '\n' ';')
+[ "$(key Actions)" = "$codes" ] || fail "the entry's Actions are '$(key Actions)', not one a catalog: '$codes'"
+declare -A named=([en]="Play in English" [hu]="Játék magyarul" [uk]="Грати українською")
+for code in ${codes//;/ }; do
+    [ -z "${named[$code]:-}" ] || [ "$(action "$code" Name)" = "${named[$code]}" ] ||
+        fail "the $code action's Name is '$(action "$code" Name)', not '${named[$code]}'"
+    [ -n "$(action "$code" Name)" ] || fail "the $code action has no Name"
+    [ "$(action "$code" Exec)" = "pisica --lang $code %f" ] ||
+        fail "the $code action's Exec is '$(action "$code" Exec)', not 'pisica --lang $code %f'"
+done
 # The same games in English: pisica-headless draws the references with --lang en as well (E2E_LANG).
 program=(pisica)
 E2E_LANG=en entry package "$source/data/matrice.in"

@@ -4,7 +4,9 @@
 #   - the zip, unpacked, holds the game and its files in one folder, and a whole game plays from there,
 #     the window equal to pisica-headless's canvas at every wait;
 #   - the installer, run with /S, puts the same files into Program Files\pisica, makes the Start-menu
-#     shortcut that starts the game in that folder, and registers its uninstaller;
+#     shortcut that starts the game in that folder and one for each catalog's language (po/LL.po), named
+#     by the language's own name ("pisica (Magyar)"), that starts it with --lang LL, and registers its
+#     uninstaller;
 #   - the game started through that shortcut, as the Start menu starts it: no console window beside it,
 #     the program's icon on its window, its intro, and its first round on the sample boards beside it;
 #   - a file dropped on the shortcut: the game plays that file's boards;
@@ -61,11 +63,22 @@ done
 said=$(python3 "$here/lnk.py" "$shortcut") || e2e_fail "cannot read the shortcut"
 [ "$said" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica' ] ||
     e2e_fail "the shortcut says: $said"
-english="${shortcut%/*}/pisica (English).lnk"
-[ -f "$english" ] || e2e_fail "no Start-menu shortcut 'pisica (English)'"
-said=$(python3 "$here/lnk.py" "$english") || e2e_fail "cannot read the English shortcut"
-[ "$said" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica\narguments --lang en' ] ||
-    e2e_fail "the English shortcut says: $said"
+# One shortcut a language, by its own name; the names of the languages the catalogs have today.
+declare -A named=([en]=English [hu]=Magyar [uk]=Українська)
+menu=${shortcut%/*}
+shortcuts=("$shortcut")
+for po in "$here"/../../po/*.po; do
+    code=$(basename "$po" .po)
+    found=$(for lnk in "$menu"/pisica\ \(*\).lnk; do
+        python3 "$here/lnk.py" "$lnk" | grep -qx -- "arguments --lang $code" && echo "$lnk"; done)
+    [ "$(wc -l <<<"$found")" -eq 1 ] && [ -n "$found" ] || e2e_fail "not one Start-menu shortcut with --lang $code: '$found'"
+    [ -z "${named[$code]:-}" ] || [ "$found" = "$menu/pisica (${named[$code]}).lnk" ] ||
+        e2e_fail "the $code shortcut is '$found', not 'pisica (${named[$code]})'"
+    [ "$(python3 "$here/lnk.py" "$found")" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica\narguments --lang '"$code" ] ||
+        e2e_fail "the $code shortcut says: $(python3 "$here/lnk.py" "$found")"
+    shortcuts+=("$found")
+done
+[ "$(ls "$menu" | grep -c '^pisica.*\.lnk$')" -eq ${#shortcuts[@]} ] || e2e_fail "other shortcuts in the Start menu: $(ls "$menu")"
 registered=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r' | tr -s ' ') || e2e_fail "no uninstall key"
 for value in "DisplayName REG_SZ pisica" "DisplayVersion REG_SZ $version" \
     'DisplayIcon REG_SZ C:\Program Files\pisica\pisica.exe,0' \
@@ -141,8 +154,7 @@ for ((i = 0; i < 300 && ${#installed} > 0; i++)); do
     sleep 0.1
 done
 [ ! -e "$installed" ] || e2e_fail "left in Program Files\\pisica: $(ls -A "$installed")"
-[ ! -e "$shortcut" ] || e2e_fail "the shortcut is left"
-[ ! -e "$english" ] || e2e_fail "the English shortcut is left"
+for lnk in "${shortcuts[@]}"; do [ ! -e "$lnk" ] || e2e_fail "the shortcut ${lnk##*/} is left"; done
 ! wine reg query "$key" /reg:64 >/dev/null 2>&1 || e2e_fail "the uninstall key is left"
 e2e_log "ok   uninstalled: no file, shortcut or key left"
 e2e_log "all passed"
