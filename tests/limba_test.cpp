@@ -67,7 +67,8 @@ TEST_F(Limba, EnglishScreensFollowTheSameRulesOfPlace) {
 }
 
 // Every catalog's round texts end left of the inner frame's right edge (x 990), as the face draws them,
-// and every text of the game draws with glyphs of the face.
+// every text draws with glyphs of the face, and every text ends left of the page's crop (PISICA_CROP_X1,
+// from its CSS): on a phone the page shows no more of the canvas.
 TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
     std::vector<std::string> codes = {"ro"};
     for (const Catalog* c = cataloage; c->cod; c++) codes.push_back(c->cod);
@@ -87,7 +88,7 @@ TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
                 texts++;
                 EXPECT_LT(end, 990) << text;
             }
-            EXPECT_LE(end, 1200) << text;
+            EXPECT_LE(end, PISICA_CROP_X1) << text;
         }
         EXPECT_GT(texts, 20);
     }
