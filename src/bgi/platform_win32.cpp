@@ -16,7 +16,9 @@
 //               does, and takes the same rule again when moved to a monitor of another DPI.
 // Dependencies: user32 and gdi32 only; the program links statically and needs nothing installed. The
 //               calls of Windows 10 for a window's DPI are looked up when the program starts, so that it
-//               still runs where they are missing (there, at the system's DPI).
+//               still runs where they are missing (there, at the system's DPI). A screen reader reads
+//               the screen through UI Automation (platform_win32_uia.cpp), whose DLLs are loaded only
+//               when one asks.
 //
 // The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so at scale 1 they go to the screen
 // as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
@@ -30,14 +32,6 @@
 // it, and go to the game as UTF-8: main's own argv is in the ANSI code page, which loses letters. A file
 // they name is opened by its wide name (the wchar_t overload that mingw-w64's libstdc++ and MSVC give
 // file streams; std::filesystem::path would do the same at some 40 KB more).
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -46,6 +40,7 @@
 #include "core.h"
 #include "keycodes.h"
 #include "platform.h"
+#include "platform_win32.h"
 #include "scale.h"
 
 #ifndef WM_DPICHANGED
@@ -68,8 +63,7 @@ Pixel band[16384];           // rows of a scaled picture on their way to the scr
 // Windows 10's calls for a window's DPI, where the system has them.
 template <class Function>
 Function from_user32(const char* name) {
-    FARPROC f = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(f));
+    return from<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 const auto dpi_for_window = from_user32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
 const auto adjust_for_dpi = from_user32<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
@@ -265,6 +259,11 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
                 push_key(static_cast<unsigned char>(code));
             }
             return 0;
+        case WM_GETOBJECT: {
+            LRESULT answer = 0;
+            if (uia::answer(wparam, lparam, answer)) return answer;
+            break;
+        }
         case WM_CLOSE:
             window_closed();
         default:
@@ -319,9 +318,11 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     // (left, top) is the window's own corner; its client area, the canvas, is width x height.
     RECT outer{0, 0, width, height};
     AdjustWindowRect(&outer, window_style, FALSE);
-    window = CreateWindowW(class_name, widen(title).c_str(), window_style, left, top, outer.right - outer.left,
+    const std::wstring wide_title = widen(title);
+    window = CreateWindowW(class_name, wide_title.c_str(), window_style, left, top, outer.right - outer.left,
                            outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
+    uia::opened(window, wide_title);
     canvas_width = width, canvas_height = height;
     // Now that the window is on a monitor: that monitor's DPI gives the frame's size and the scale.
     RECT fitted = window_rect(dpi_of(window), MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), left, top);
@@ -347,6 +348,7 @@ void present(const Canvas& canvas, Rect changed) {
 }
 
 void wait_for_key() {
+    uia::waiting();  // what a screen reader is told changes as the game truly waits, and only then
     while (!key_waiting()) {
         MSG msg;
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -361,9 +363,18 @@ void wait_for_key() {
 }
 
 void close_window() {
+    uia::closing();
     if (window) DestroyWindow(window);
     window = nullptr;
     full_screen = false;
+}
+
+std::wstring wide(const std::string& s) {
+    if (s.empty()) return {};
+    int size = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), size);
+    return w;
 }
 
 }  // namespace bgi::platform
@@ -422,17 +433,9 @@ std::string utf8(const std::wstring& w) {
     return s;
 }
 
-std::wstring wide(const std::string& s) {
-    if (s.empty()) return {};
-    int size = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), size);
-    return w;
-}
-
 }  // namespace
 
-void open_file(std::ifstream& file, const std::string& name) { file.open(wide(name).c_str()); }
+void open_file(std::ifstream& file, const std::string& name) { file.open(platform::wide(name).c_str()); }
 
 std::vector<std::string> arguments(int, char**) {
     std::vector<std::string> result;

@@ -1,0 +1,44 @@
+// platform_win32.h — what the Win32 backend's two files share: the window (platform_win32.cpp) and its
+// screen as UI Automation shows it to a screen reader (platform_win32_uia.cpp). Windows only.
+#ifndef PISICA_BGI_PLATFORM_WIN32_H
+#define PISICA_BGI_PLATFORM_WIN32_H
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace bgi::platform {
+
+// A function of `module` found by its name, as the type it is; null where the module lacks it.
+template <class Function>
+Function from(HMODULE module, const char* name) {
+    FARPROC f = module ? GetProcAddress(module, name) : nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(f));
+}
+
+// UTF-8 as UTF-16.
+std::wstring wide(const std::string& s);
+
+namespace uia {
+
+// The window opened, with its title (the screen's name when the program gave it none).
+void opened(HWND window, const std::wstring& title);
+// WM_GETOBJECT: true, with the answer, when UI Automation asks for the window's provider; false for any
+// other request, which DefWindowProc answers.
+bool answer(WPARAM wparam, LPARAM lparam, LRESULT& result);
+// The game waits for a key: the words drawn since the last wait join the screen, and are announced,
+// once a client has asked for the provider.
+void waiting();
+// The window goes: the clients are told, and the provider answers no more.
+void closing();
+
+}  // namespace uia
+}  // namespace bgi::platform
+
+#endif

@@ -1,0 +1,550 @@
+// platform_win32_uia.cpp — the Win32 window's screen for a screen reader (NVDA, JAWS, Narrator), through
+// UI Automation. Part of the Win32 backend (platform_win32.cpp); Windows only.
+//
+// The window answers WM_GETOBJECT with a provider for its client area: a Document, named as the program
+// named its screen (words.h), a polite live region, whose FullDescription is the current screen's words
+// as a listener hears them (core.h), one line a text, and whose text pattern holds the transcript: each
+// wait's words appended below the earlier ones, one line a text, the earlier screens kept above the
+// current one. Only the current screen is on the window: the visible range, the bounding rectangles and
+// the caret (an empty selection) are there, so that a review starts on what the window shows. At each
+// wait that brought words, while clients listen, the provider raises LiveRegionChanged and the text's
+// change, and where the system has it (Windows 10 1709 on) a notification that carries the new words.
+//
+// A program that no client asks pays nothing: uiautomationcore.dll and oleaut32.dll are loaded from the
+// system's folder at the first request (mingw-w64 has no import library for the first, and the program
+// imports neither), and no word is copied before it. The first request takes the current screen whole.
+//
+// Threads: UI Automation calls the provider from threads of its own. The game's thread writes the words
+// as it waits, under an exclusive lock; each call of the provider reads them under a shared one and
+// copies what it answers. No event is raised under the lock: raising one may call back into the provider.
+// The provider and its text pattern live as long as the program; a range is the client's, counted.
+#include <ole2.h>
+#include <uiautomationclient.h>
+#include <uiautomationcore.h>
+
+#include <algorithm>
+#include <new>
+
+#include "core.h"
+#include "platform_win32.h"
+
+#undef FindText  // windows.h's name for FindTextA (the common dialog), not the range's method
+
+namespace bgi::platform::uia {
+namespace {
+
+// What the headers of mingw-w64 lack (their uiautomationcoreapi.h is C only): a few identifiers, and the
+// text pattern's two interfaces.
+constexpr long root_object = -25;  // UiaRootObjectId
+constexpr HRESULT not_available = static_cast<HRESULT>(0x80040201), invalid_operation = static_cast<HRESULT>(0x80131509);
+constexpr CONTROLTYPEID document_control = 50030;
+constexpr int live_polite = 1;
+constexpr EVENTID live_region_changed = 20024;
+constexpr EVENTID text_changed = 20015;
+constexpr TEXTATTRIBUTEID read_only_attribute = 40015;
+constexpr int notification_other = 4, notification_important_all = 0;
+
+enum TextUnit { unit_character, unit_format, unit_word, unit_line, unit_paragraph, unit_page, unit_document };
+enum Endpoint { endpoint_start, endpoint_end };
+struct UiaPoint {
+    double x, y;
+};
+
+struct ITextRangeProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* other, BOOL* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CompareEndpoints(Endpoint mine, ITextRangeProvider* other, Endpoint theirs,
+                                                       int* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(TextUnit unit) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindAttribute(TEXTATTRIBUTEID id, VARIANT value, BOOL backward,
+                                                    ITextRangeProvider** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignore_case, ITextRangeProvider** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAttributeValue(TEXTATTRIBUTEID id, VARIANT* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetText(int max_length, BSTR* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Move(TextUnit unit, int count, int* moved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, TextUnit unit, int count, int* moved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByRange(Endpoint endpoint, ITextRangeProvider* other,
+                                                          Endpoint theirs) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Select() = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddToSelection() = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveFromSelection() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL align_to_top) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** out) = 0;
+};
+constexpr IID iid_text_range = {0x5347ad7b, 0xc355, 0x46f8, {0xaf, 0xf5, 0x90, 0x90, 0x33, 0x58, 0x2f, 0x63}};
+
+struct ITextProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple* child, ITextRangeProvider** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPoint point, ITextRangeProvider** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) = 0;
+};
+constexpr IID iid_text_provider = {0x3589c92c, 0x63f3, 0x4367, {0x99, 0xbb, 0xad, 0xa6, 0x53, 0xb7, 0x7c, 0xf2}};
+// Our own ranges answer this with themselves: a range handed back by a client is known to be ours.
+constexpr IID iid_own_range = {0x6b1e5c2a, 0x7d4f, 0x4e0b, {0x9a, 0x31, 0x52, 0x8c, 0x0d, 0x6e, 0x41, 0x17}};
+
+// The system's calls, found at the first request.
+struct Api {
+    LRESULT(WINAPI* return_provider)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
+    HRESULT(WINAPI* host_provider)(HWND, IRawElementProviderSimple**);
+    HRESULT(WINAPI* raise_event)(IRawElementProviderSimple*, EVENTID);
+    BOOL(WINAPI* clients_listening)();
+    HRESULT(WINAPI* not_supported)(IUnknown**);
+    HRESULT(WINAPI* raise_notification)(IRawElementProviderSimple*, int, int, BSTR, BSTR);  // null before 1709
+    BSTR(WINAPI* string)(const OLECHAR*, UINT);
+    void(WINAPI* free_string)(BSTR);
+    SAFEARRAY*(WINAPI* array)(VARTYPE, LONG, ULONG);
+    HRESULT(WINAPI* put)(SAFEARRAY*, LONG*, void*);
+};
+Api api;
+
+HMODULE system_library(const wchar_t* name) {
+    // By its full path: never a file of that name beside the program.
+    wchar_t path[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
+    if (n == 0 || n + 1 + lstrlenW(name) >= MAX_PATH) return nullptr;
+    path[n] = L'\\';
+    lstrcpyW(path + n + 1, name);
+    return LoadLibraryW(path);
+}
+
+bool load() {
+    static int loaded = 0;  // 1 loaded, -1 missing
+    if (loaded) return loaded > 0;
+    const HMODULE core = system_library(L"uiautomationcore.dll"), ole = system_library(L"oleaut32.dll");
+    api.return_provider = from<decltype(api.return_provider)>(core, "UiaReturnRawElementProvider");
+    api.host_provider = from<decltype(api.host_provider)>(core, "UiaHostProviderFromHwnd");
+    api.raise_event = from<decltype(api.raise_event)>(core, "UiaRaiseAutomationEvent");
+    api.clients_listening = from<decltype(api.clients_listening)>(core, "UiaClientsAreListening");
+    api.not_supported = from<decltype(api.not_supported)>(core, "UiaGetReservedNotSupportedValue");
+    api.raise_notification = from<decltype(api.raise_notification)>(core, "UiaRaiseNotificationEvent");
+    api.string = from<decltype(api.string)>(ole, "SysAllocStringLen");
+    api.free_string = from<decltype(api.free_string)>(ole, "SysFreeString");
+    api.array = from<decltype(api.array)>(ole, "SafeArrayCreateVector");
+    api.put = from<decltype(api.put)>(ole, "SafeArrayPutElement");
+    const bool all = api.return_provider && api.host_provider && api.raise_event && api.clients_listening &&
+                     api.not_supported && api.string && api.free_string && api.array && api.put;
+    loaded = all ? 1 : -1;
+    return all;
+}
+
+// What the provider shows: written by the game's thread, read by UI Automation's.
+struct Screen {
+    SRWLOCK lock = SRWLOCK_INIT;
+    HWND window = nullptr;           // none once it is closed
+    std::wstring name;
+    std::wstring text;               // the transcript, one line a text
+    std::size_t current = 0;         // where the current screen begins in it
+};
+Screen screen;
+bool listening = false;  // a client came: the words are kept from then on (the game's thread only)
+
+struct Reading {
+    Reading() { AcquireSRWLockShared(&screen.lock); }
+    ~Reading() { ReleaseSRWLockShared(&screen.lock); }
+};
+struct Writing {
+    Writing() { AcquireSRWLockExclusive(&screen.lock); }
+    ~Writing() { ReleaseSRWLockExclusive(&screen.lock); }
+};
+
+HRESULT string_out(const std::wstring& s, BSTR* out) {
+    *out = api.string(s.data(), static_cast<UINT>(s.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// Where units begin in the transcript. A word begins after a blank, a line after a line's end; the
+// whole transcript is one format run, one page and one document. Its two ends are every unit's bounds.
+bool boundary(const std::wstring& t, std::size_t i, TextUnit unit) {
+    if (i == 0 || i >= t.size()) return true;
+    switch (unit) {
+        case unit_character: return true;
+        case unit_word: return t[i] != L' ' && t[i] != L'\n' && (t[i - 1] == L' ' || t[i - 1] == L'\n');
+        case unit_line:
+        case unit_paragraph: return t[i - 1] == L'\n';
+        default: return false;
+    }
+}
+std::size_t next(const std::wstring& t, std::size_t i, TextUnit unit) {
+    do ++i;
+    while (!boundary(t, i, unit));
+    return std::min(i, t.size());
+}
+std::size_t previous(const std::wstring& t, std::size_t i, TextUnit unit) {
+    do --i;
+    while (!boundary(t, i, unit));
+    return i;
+}
+// The unit's beginning at or before i.
+std::size_t unit_start(const std::wstring& t, std::size_t i, TextUnit unit) {
+    while (!boundary(t, i, unit)) --i;
+    return i;
+}
+// Moves i by up to `count` units' beginnings (backwards when negative); how many it moved.
+int step(const std::wstring& t, std::size_t& i, TextUnit unit, int count) {
+    int moved = 0;
+    for (; count > 0 && i < t.size(); --count, ++moved) i = next(t, i, unit);
+    for (; count < 0 && i > 0; ++count, --moved) i = previous(t, i, unit);
+    return moved;
+}
+
+class Provider;
+extern Provider provider;
+
+HRESULT ranges_out(ITextRangeProvider* range, SAFEARRAY** out);
+
+// A range of the transcript, [start, end). The transcript only grows while a window is open, so a range
+// stays what it was; one from before the window was closed and opened again is cut to the new text.
+class Range final : public ITextRangeProvider {
+public:
+    Range(std::size_t start, std::size_t end) : start_(start), end_(end) {}
+
+    static HRESULT make(std::size_t start, std::size_t end, ITextRangeProvider** out) {
+        *out = new (std::nothrow) Range(start, end);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == iid_text_range || iid == iid_own_range) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override { return make(start_, end_, out); }
+    HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* other, BOOL* out) override {
+        const Range* o = own(other);
+        if (!o) return E_INVALIDARG;
+        *out = o->start_ == start_ && o->end_ == end_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CompareEndpoints(Endpoint mine, ITextRangeProvider* other, Endpoint theirs,
+                                               int* out) override {
+        const Range* o = own(other);
+        if (!o) return E_INVALIDARG;
+        const std::size_t a = mine == endpoint_start ? start_ : end_, b = theirs == endpoint_start ? o->start_ : o->end_;
+        *out = a < b ? -1 : a > b;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(TextUnit unit) override {
+        Reading r;
+        const std::wstring& t = fit();
+        if (start_ == t.size() && start_ > 0) start_ = previous(t, start_, unit);
+        start_ = unit_start(t, start_, unit);
+        end_ = start_ < t.size() ? next(t, start_, unit) : start_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE FindAttribute(TEXTATTRIBUTEID, VARIANT, BOOL, ITextRangeProvider** out) override {
+        *out = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignore_case, ITextRangeProvider** out) override {
+        *out = nullptr;
+        std::wstring here, sought = text ? text : L"";
+        {
+            Reading r;
+            here = fit().substr(start_, end_ - start_);
+        }
+        if (sought.empty()) return S_OK;
+        if (ignore_case) {
+            CharLowerBuffW(here.data(), static_cast<DWORD>(here.size()));
+            CharLowerBuffW(sought.data(), static_cast<DWORD>(sought.size()));
+        }
+        const std::size_t at = backward ? here.rfind(sought) : here.find(sought);
+        return at == std::wstring::npos ? S_OK : make(start_ + at, start_ + at + sought.size(), out);
+    }
+    HRESULT STDMETHODCALLTYPE GetAttributeValue(TEXTATTRIBUTEID id, VARIANT* out) override {
+        if (id == read_only_attribute) {
+            out->vt = VT_BOOL;
+            out->boolVal = VARIANT_TRUE;
+            return S_OK;
+        }
+        out->vt = VT_UNKNOWN;
+        return api.not_supported(&out->punkVal);
+    }
+    HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) override {
+        // The current screen is the window's client area; the earlier ones are off the window.
+        RECT area{0, 0, 0, 0};
+        {
+            Reading r;
+            const std::wstring& t = fit();
+            const bool shown = end_ > screen.current || (start_ == end_ && start_ >= screen.current && !t.empty());
+            if (shown && screen.window && IsWindowVisible(screen.window) && GetClientRect(screen.window, &area))
+                MapWindowPoints(screen.window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        }
+        const bool some = area.right > area.left && area.bottom > area.top;
+        *out = api.array(VT_R8, 0, some ? 4 : 0);
+        if (!*out) return E_OUTOFMEMORY;
+        double xywh[4] = {double(area.left), double(area.top), double(area.right - area.left), double(area.bottom - area.top)};
+        for (LONG i = 0; some && i < 4; ++i) api.put(*out, &i, &xywh[i]);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) override;
+    HRESULT STDMETHODCALLTYPE GetText(int max_length, BSTR* out) override {
+        Reading r;
+        const std::wstring& t = fit();
+        std::size_t n = end_ - start_;
+        if (max_length >= 0) n = std::min(n, static_cast<std::size_t>(max_length));
+        return string_out(t.substr(start_, n), out);
+    }
+    HRESULT STDMETHODCALLTYPE Move(TextUnit unit, int count, int* moved) override {
+        Reading r;
+        const std::wstring& t = fit();
+        std::size_t at = start_;
+        if (start_ == end_) {
+            // An insertion point moves as one, and may stand at the very end.
+            *moved = step(t, at, unit, count);
+            start_ = end_ = at;
+            return S_OK;
+        }
+        // A range becomes the unit it moves to, which must hold text.
+        at = unit_start(t, at, unit);
+        *moved = 0;
+        for (; count > 0 && next(t, at, unit) < t.size(); --count, ++*moved) at = next(t, at, unit);
+        for (; count < 0 && at > 0; ++count, --*moved) at = previous(t, at, unit);
+        start_ = at;
+        end_ = at < t.size() ? next(t, at, unit) : at;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, TextUnit unit, int count, int* moved) override {
+        Reading r;
+        const std::wstring& t = fit();
+        std::size_t& at = endpoint == endpoint_start ? start_ : end_;
+        *moved = step(t, at, unit, count);
+        keep_order(endpoint);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE MoveEndpointByRange(Endpoint endpoint, ITextRangeProvider* other, Endpoint theirs) override {
+        const Range* o = own(other);
+        if (!o) return E_INVALIDARG;
+        (endpoint == endpoint_start ? start_ : end_) = theirs == endpoint_start ? o->start_ : o->end_;
+        keep_order(endpoint);
+        return S_OK;
+    }
+    // The text cannot be selected: a player reads it, and the window takes keys only for the game.
+    HRESULT STDMETHODCALLTYPE Select() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE AddToSelection() override { return invalid_operation; }
+    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return invalid_operation; }
+    HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** out) override { return ranges_out(nullptr, out); }
+
+private:
+    static Range* own(ITextRangeProvider* other) {
+        void* mine = nullptr;
+        if (!other || FAILED(other->QueryInterface(iid_own_range, &mine))) return nullptr;
+        static_cast<Range*>(mine)->Release();  // the caller holds it meanwhile
+        return static_cast<Range*>(mine);
+    }
+    // The transcript, the range cut to it. Under the lock.
+    const std::wstring& fit() {
+        const std::wstring& t = screen.text;
+        end_ = std::min(end_, t.size());
+        start_ = std::min(start_, end_);
+        return t;
+    }
+    // An endpoint moved past the other takes it along.
+    void keep_order(Endpoint moved) {
+        if (start_ <= end_) return;
+        if (moved == endpoint_start)
+            end_ = start_;
+        else
+            start_ = end_;
+    }
+
+    LONG refs_ = 1;
+    std::size_t start_, end_;
+};
+
+// The text pattern: the transcript, the current screen visible.
+class Text final : public ITextProvider {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == iid_text_provider) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // it lives as long as the program
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    // The caret stands where the current screen begins, so that a review starts there.
+    HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** out) override { return current(true, out); }
+    HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** out) override { return current(false, out); }
+    HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple*, ITextRangeProvider** out) override {
+        *out = nullptr;
+        return E_INVALIDARG;  // the screen has no children
+    }
+    HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPoint, ITextRangeProvider** out) override {
+        Reading r;
+        return Range::make(screen.current, screen.current, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** out) override {
+        Reading r;
+        return Range::make(0, screen.text.size(), out);
+    }
+    HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) override {
+        *out = 0;  // none
+        return S_OK;
+    }
+
+private:
+    static HRESULT current(bool caret, SAFEARRAY** out) {
+        ITextRangeProvider* range = nullptr;
+        {
+            Reading r;
+            if (HRESULT h = Range::make(screen.current, caret ? screen.current : screen.text.size(), &range); FAILED(h))
+                return h;
+        }
+        const HRESULT h = ranges_out(range, out);
+        range->Release();
+        return h;
+    }
+};
+Text text;
+
+HRESULT variant_string(const std::wstring& s, VARIANT* out) {
+    out->vt = VT_BSTR;
+    return string_out(s, &out->bstrVal);
+}
+
+// The window's client area: a document that a listener reads, which changes politely.
+class Provider final : public IRawElementProviderSimple {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IRawElementProviderSimple)) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // it lives as long as the program
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* out) override {
+        *out = ProviderOptions_ServerSideProvider;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID id, IUnknown** out) override {
+        *out = id == UIA_TextPatternId ? &text : nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID id, VARIANT* out) override {
+        out->vt = VT_EMPTY;
+        Reading r;
+        if (!screen.window) return not_available;
+        switch (id) {
+            case UIA_NamePropertyId: return variant_string(screen.name, out);
+            case UIA_FullDescriptionPropertyId: {
+                // The current screen's words, one a line.
+                std::wstring words = screen.text.substr(screen.current);
+                if (!words.empty()) words.pop_back();
+                return variant_string(words, out);
+            }
+            case UIA_ControlTypePropertyId:
+            case UIA_LiveSettingPropertyId:
+                out->vt = VT_I4;
+                out->lVal = id == UIA_ControlTypePropertyId ? document_control : live_polite;
+                return S_OK;
+            case UIA_IsContentElementPropertyId:
+            case UIA_IsControlElementPropertyId:
+            case UIA_IsKeyboardFocusablePropertyId:
+                out->vt = VT_BOOL;
+                out->boolVal = VARIANT_TRUE;
+                return S_OK;
+            default: return S_OK;
+        }
+    }
+    HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override {
+        *out = nullptr;
+        Reading r;
+        return screen.window ? api.host_provider(screen.window, out) : not_available;
+    }
+};
+Provider provider;
+
+HRESULT Range::GetEnclosingElement(IRawElementProviderSimple** out) {
+    *out = &provider;
+    return S_OK;
+}
+
+// An array of none or one range, as a client receives ranges.
+HRESULT ranges_out(ITextRangeProvider* range, SAFEARRAY** out) {
+    *out = api.array(VT_UNKNOWN, 0, range ? 1 : 0);
+    if (!*out) return E_OUTOFMEMORY;
+    LONG first = 0;
+    return range ? api.put(*out, &first, static_cast<IUnknown*>(range)) : S_OK;  // put takes its own reference
+}
+
+// The words since the last wait join the transcript; told to the clients when `tell`.
+void hear(bool tell) {
+    const Words w = new_words();
+    if (!w.fresh()) return;
+    std::wstring said;
+    for (std::size_t i = w.first_new; i < w.screen->size(); ++i) said += wide((*w.screen)[i]) + L'\n';
+    {
+        Writing lock;
+        if (w.new_screen) screen.current = screen.text.size();
+        screen.text += said;
+    }
+    if (!tell || !api.clients_listening()) return;
+    api.raise_event(&provider, live_region_changed);
+    api.raise_event(&provider, text_changed);
+    if (api.raise_notification && !said.empty()) {
+        said.pop_back();
+        const BSTR words = api.string(said.data(), static_cast<UINT>(said.size())), source = api.string(L"pisica", 6);
+        if (words && source) api.raise_notification(&provider, notification_other, notification_important_all, words, source);
+        api.free_string(words);
+        api.free_string(source);
+    }
+}
+
+}  // namespace
+
+void opened(HWND window, const std::wstring& title) {
+    Writing lock;
+    screen.window = window;
+    screen.name = screen_name().empty() ? title : wide(screen_name());
+    screen.text.clear();
+    screen.current = 0;
+    listening = false;
+}
+
+bool answer(WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    if (static_cast<long>(lparam) != root_object || !screen.window || !load()) return false;
+    if (!listening) {
+        // The first client: the screen as it is now, which it reads itself.
+        listening = true;
+        hear(false);
+    }
+    result = api.return_provider(screen.window, wparam, lparam, &provider);
+    return true;
+}
+
+void waiting() {
+    if (listening) hear(true);
+}
+
+void closing() {
+    if (listening) api.return_provider(screen.window, 0, 0, nullptr);  // the clients let the provider go
+    Writing lock;
+    screen.window = nullptr;
+    listening = false;
+}
+
+}  // namespace bgi::platform::uia
