@@ -27,6 +27,7 @@
 
 #include "core.h"
 #include "platform_win32.h"
+#include "text_units.h"
 
 #undef FindText  // windows.h's name for FindTextA (the common dialog), not the range's method
 
@@ -44,7 +45,6 @@ constexpr EVENTID text_changed = 20015;
 constexpr TEXTATTRIBUTEID read_only_attribute = 40015;
 constexpr int notification_other = 4, notification_important_all = 0;
 
-enum TextUnit { unit_character, unit_format, unit_word, unit_line, unit_paragraph, unit_page, unit_document };
 enum Endpoint { endpoint_start, endpoint_end };
 struct UiaPoint {
     double x, y;
@@ -55,7 +55,7 @@ struct ITextRangeProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* other, BOOL* out) = 0;
     virtual HRESULT STDMETHODCALLTYPE CompareEndpoints(Endpoint mine, ITextRangeProvider* other, Endpoint theirs,
                                                        int* out) = 0;
-    virtual HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(TextUnit unit) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(units::Unit unit) = 0;
     virtual HRESULT STDMETHODCALLTYPE FindAttribute(TEXTATTRIBUTEID id, VARIANT value, BOOL backward,
                                                     ITextRangeProvider** out) = 0;
     virtual HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignore_case, ITextRangeProvider** out) = 0;
@@ -63,8 +63,8 @@ struct ITextRangeProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetText(int max_length, BSTR* out) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Move(TextUnit unit, int count, int* moved) = 0;
-    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, TextUnit unit, int count, int* moved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Move(units::Unit unit, int count, int* moved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, units::Unit unit, int count, int* moved) = 0;
     virtual HRESULT STDMETHODCALLTYPE MoveEndpointByRange(Endpoint endpoint, ITextRangeProvider* other,
                                                           Endpoint theirs) = 0;
     virtual HRESULT STDMETHODCALLTYPE Select() = 0;
@@ -157,41 +157,6 @@ HRESULT string_out(const std::wstring& s, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-// Where units begin in the transcript. A word begins after a blank, a line after a line's end; the
-// whole transcript is one format run, one page and one document. Its two ends are every unit's bounds.
-bool boundary(const std::wstring& t, std::size_t i, TextUnit unit) {
-    if (i == 0 || i >= t.size()) return true;
-    switch (unit) {
-        case unit_character: return true;
-        case unit_word: return t[i] != L' ' && t[i] != L'\n' && (t[i - 1] == L' ' || t[i - 1] == L'\n');
-        case unit_line:
-        case unit_paragraph: return t[i - 1] == L'\n';
-        default: return false;
-    }
-}
-std::size_t next(const std::wstring& t, std::size_t i, TextUnit unit) {
-    do ++i;
-    while (!boundary(t, i, unit));
-    return std::min(i, t.size());
-}
-std::size_t previous(const std::wstring& t, std::size_t i, TextUnit unit) {
-    do --i;
-    while (!boundary(t, i, unit));
-    return i;
-}
-// The unit's beginning at or before i.
-std::size_t unit_start(const std::wstring& t, std::size_t i, TextUnit unit) {
-    while (!boundary(t, i, unit)) --i;
-    return i;
-}
-// Moves i by up to `count` units' beginnings (backwards when negative); how many it moved.
-int step(const std::wstring& t, std::size_t& i, TextUnit unit, int count) {
-    int moved = 0;
-    for (; count > 0 && i < t.size(); --count, ++moved) i = next(t, i, unit);
-    for (; count < 0 && i > 0; ++count, --moved) i = previous(t, i, unit);
-    return moved;
-}
-
 class Provider;
 extern Provider provider;
 
@@ -239,12 +204,9 @@ public:
         *out = a < b ? -1 : a > b;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(TextUnit unit) override {
+    HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(units::Unit unit) override {
         Reading r;
-        const std::wstring& t = fit();
-        if (start_ == t.size() && start_ > 0) start_ = previous(t, start_, unit);
-        start_ = unit_start(t, start_, unit);
-        end_ = start_ < t.size() ? next(t, start_, unit) : start_;
+        units::expand(fit(), start_, end_, unit);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE FindAttribute(TEXTATTRIBUTEID, VARIANT, BOOL, ITextRangeProvider** out) override {
@@ -300,30 +262,15 @@ public:
         if (max_length >= 0) n = std::min(n, static_cast<std::size_t>(max_length));
         return string_out(t.substr(start_, n), out);
     }
-    HRESULT STDMETHODCALLTYPE Move(TextUnit unit, int count, int* moved) override {
+    HRESULT STDMETHODCALLTYPE Move(units::Unit unit, int count, int* moved) override {
         Reading r;
-        const std::wstring& t = fit();
-        std::size_t at = start_;
-        if (start_ == end_) {
-            // An insertion point moves as one, and may stand at the very end.
-            *moved = step(t, at, unit, count);
-            start_ = end_ = at;
-            return S_OK;
-        }
-        // A range becomes the unit it moves to, which must hold text.
-        at = unit_start(t, at, unit);
-        *moved = 0;
-        for (; count > 0 && next(t, at, unit) < t.size(); --count, ++*moved) at = next(t, at, unit);
-        for (; count < 0 && at > 0; ++count, --*moved) at = previous(t, at, unit);
-        start_ = at;
-        end_ = at < t.size() ? next(t, at, unit) : at;
+        *moved = units::move(fit(), start_, end_, unit, count);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, TextUnit unit, int count, int* moved) override {
+    HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, units::Unit unit, int count, int* moved) override {
         Reading r;
         const std::wstring& t = fit();
-        std::size_t& at = endpoint == endpoint_start ? start_ : end_;
-        *moved = step(t, at, unit, count);
+        *moved = units::step(t, endpoint == endpoint_start ? start_ : end_, unit, count);
         keep_order(endpoint);
         return S_OK;
     }
