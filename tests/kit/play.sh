@@ -24,7 +24,8 @@
 #                                   intro shows under weston, where Wine puts it; its class and icon as
 #                                   well when E2E_CLASS is set; then checks the intro
 #   reference LABEL KEY...          pisica-headless's canvas once it has had KEYS and waits for the next:
-#                                   REF, a PNG
+#                                   REF, a PNG; what its listener heard of that screen, in
+#                                   valid UTF-8, checked against the screen's texts (words.py)
 #   check LABEL KEY...              the window shows the reference for KEYS
 #   close_window                    closes the window as the desktop does: WM_DELETE_WINDOW, or under
 #                                   weston a click on the title bar's close button
@@ -122,12 +123,17 @@ reference() {
     local label=$1 status args=()
     shift
     [ ${#E2E_ARGS[@]} -eq 0 ] && [ -z "$E2E_LANG" ] || mapfile -t args < <(args_with "$E2E_REFS/matrice.in")
+    rm -f "$E2E_REFS/$label.words"
     (cd "$E2E_REFS" && PISICA_KEYS=$(keys_script "$@") PISICA_PNG="$E2E_REFS/$label.png" \
+        PISICA_TEXT="$E2E_REFS/$label.txt" PISICA_WORDS="$E2E_REFS/$label.words" \
         timeout 20 "$E2E_HEADLESS" "${args[@]}" >/dev/null 2>"$E2E_REFS/$label.err")
     status=$?
     # 3: it waits for a key past the script, as the window does now.
     [ $status -eq 3 ] || e2e_fail "pisica-headless for '$label' ended with status $status, not 3 (waiting):" \
         "$(cat "$E2E_REFS/$label.err")"
+    # What a listener heard there says what the screen shows.
+    "$E2E_PYTHON" "$E2E_KIT/words.py" "$E2E_REFS/$label.words" "$E2E_REFS/$label.txt" 2>"$E2E_REFS/$label.err" ||
+        e2e_fail "pisica-headless for '$label': $(cat "$E2E_REFS/$label.err")"
     REF="$E2E_REFS/$label.png"
 }
 

@@ -67,8 +67,10 @@ function script(bytes) {
 }
 
 // What pisica-headless shows where it waits after these bytes: its canvas as a PNG, the texts of its
-// current screen (PISICA_TEXT: one a line, Latin-1) and what it told stderr; in the language `lang`
-// (--lang). The same bytes, data and language give the same answer, so each is asked once.
+// current screen (PISICA_TEXT: one a line, Latin-1), what a listener hears of that screen (PISICA_WORDS:
+// the words of every wait since the screen began, UTF-8, the panels' rows with their places' words) and
+// what it told stderr; in the language `lang` (--lang). The same bytes, data and language give the same
+// answer, so each is asked once.
 const references = new Map();
 function reference(bytes, data = SAMPLE, lang = "ro") {
   const id = sha256(Buffer.concat([Buffer.from(bytes, "latin1"), Buffer.from([0]), data || Buffer.from("-")])) + !!data + lang;
@@ -79,14 +81,16 @@ function runHeadless(bytes, data, lang) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-ref-"));
   try {
     if (data) fs.writeFileSync(path.join(dir, "matrice.in"), data);
-    const png = path.join(dir, "canvas.png"), text = path.join(dir, "canvas.txt");
+    const png = path.join(dir, "canvas.png"), text = path.join(dir, "canvas.txt"), heard = path.join(dir, "words.txt");
     const run = spawnSync(HEADLESS, lang === "ro" ? [] : ["--lang", lang], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png,
-                                                           PISICA_TEXT: text },
+                                                           PISICA_TEXT: text, PISICA_WORDS: heard },
                                           stdio: ["ignore", "ignore", "pipe"], encoding: "latin1" });
     // 3: it waits past its keys, as the page does; 0: the keys ended the game.
     if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
     const texts = fs.readFileSync(text, "latin1").split("\n").slice(0, -1);
-    return { png: fs.readFileSync(png), texts, stderr: run.stderr.replace(/pisica-headless: the game waits.*\n/, "") };
+    const lines = fs.readFileSync(heard, "utf8").split("\n").slice(0, -1);
+    const words = lines.slice(lines.lastIndexOf("screen") + 1).filter((l) => l.startsWith("= ")).map((l) => l.slice(2));
+    return { png: fs.readFileSync(png), texts, words, stderr: run.stderr.replace(/pisica-headless: the game waits.*\n/, "") };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -206,36 +210,14 @@ async function logOf(page) {
 // The live region's name in each language the tests play.
 const LOG_NAME = { ro: "Ce scrie pe ecran", en: "What the screen says" };
 
-// The words of a solution panel's places, by its title: what the page adds to each of its three rows; in
-// each language the tests play.
-const PANELS = {
-  ro: { "Solutia ta": { "*": "ales", "-": "neales" }, "Solutia corecta": { "$": "corect", "-": "gresit" } },
-  en: { "Your solution": { "*": "picked", "-": "not picked" }, "The right solution": { "$": "right", "-": "wrong" } },
-};
-
-// A screen's texts as the live region says them: each row of a panel with its places' words after it.
-function heard(texts, lang = "ro") {
-  let panel = null, rows = 0;
-  return texts.map((text) => {
-    const t = text.trim();
-    if (PANELS[lang][t]) {
-      [panel, rows] = [PANELS[lang][t], 0];
-      return text;
-    }
-    if (!panel || rows === 3) return text;
-    rows++;
-    return t + ": " + t.split(" ").map((c) => panel[c]).join(", ");
-  });
-}
-
-// What the live region says where pisica-headless waits after these bytes: the texts of its current
-// screen, in order, with the panels' words. Once the game has ended, the page's end follows, after the
+// What the live region says where pisica-headless waits after these bytes: what a listener of
+// pisica-headless hears of its current screen, in order, with the panels' words. Once the game has ended, the page's end follows, after the
 // screen's words again when the last key wrote nothing (the final message: the score first).
 const END = { ro: "Jocul s-a terminat.", en: "The game has ended." };
 function wordsOf(bytes, data = SAMPLE, ended = false, lang = "ro") {
-  const texts = heard(reference(bytes, data, lang).texts, lang);
+  const texts = reference(bytes, data, lang).words;
   if (!ended) return texts;
-  const before = heard(reference(bytes.slice(0, -1), data, lang).texts, lang);
+  const before = reference(bytes.slice(0, -1), data, lang).words;
   const same = before.length === texts.length && before.every((t, i) => t === texts[i]);
   return [...texts, ...(same ? texts : []), END[lang]];
 }
@@ -308,4 +290,4 @@ async function serve(root, base = "/") {
 }
 
 module.exports = { PAGE, SITE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
-                   open, start, idle, press, expectCanvas, logOf, expectWords, heard, wordsOf, END, spoken, serve };
+                   open, start, idle, press, expectCanvas, logOf, expectWords, wordsOf, END, spoken, serve };

@@ -20,7 +20,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
 const { chromium } = require("playwright-core");
-const { ARTIFACTS, pageUrl, reference, heard } = require("./lib");
+const { ARTIFACTS, pageUrl, reference } = require("./lib");
 
 const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -266,7 +266,7 @@ test("Orca speaks the intro, round 1 and its panels whole and in order; the keys
       if (texts[0] === keys.at(-1).toLowerCase()) texts.shift();
       return texts;
     };
-    const words = (bytes) => said(heard(reference(bytes).texts).join(" "));
+    const words = (bytes) => said(reference(bytes).words.join(" "));
 
     // The page opened as a player opens it: its address typed into the address bar, then Enter.
     await quiet();
@@ -284,8 +284,8 @@ test("Orca speaks the intro, round 1 and its panels whole and in order; the keys
     for (let i = 1; i <= guesses.length; i++) {
       const got = await step(`key ${i}`, [guesses[i - 1]]);
       // The game's words since the last wait: round 1's screen whole, then what each key added.
-      const now = heard(reference(guesses.slice(0, i).join("")).texts);
-      const before = heard(reference(guesses.slice(0, i - 1).join("")).texts);
+      const now = reference(guesses.slice(0, i).join("")).words;
+      const before = reference(guesses.slice(0, i - 1).join("")).words;
       assert.deepEqual(got, [said((i === 1 ? now : now.slice(before.length)).join(" "))], `key ${i}`);
     }
     // At the pause: the last echo, then both panels whole, each row with its places' words.

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""words.py — what pisica-headless's listener heard, against what its screen shows.
+
+  words.py WORDS TEXTS   WORDS is a PISICA_WORDS record, TEXTS the PISICA_TEXT of the same run
+
+Every wait and the close hear valid UTF-8, in well-formed records; the current screen, as the last of
+them heard it, is the screen's texts one for one: each text as itself (its bytes read as UTF-8, or as
+Latin-1 for a key's byte), and each row of a solution panel (three places, "* - *") as the row followed
+by one word a place, the same symbol the same word and another symbol another. Exit status 1, with what differs, otherwise.
+"""
+import re
+import sys
+
+ROW = re.compile(r"[-*$] [-*$] [-*$] ?")
+
+
+def fail(message):
+    print("words.py: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def as_text(raw):
+    try:
+        return raw.decode("utf-8")
+    except UnicodeDecodeError:
+        return raw.decode("latin-1")
+
+
+def heard_as(text, word):
+    if not ROW.fullmatch(text):
+        return word == text
+    row = text.rstrip()
+    if not word.startswith(row + ": "):
+        return False
+    places = word[len(row) + 2:].split(", ")
+    symbols = row.split(" ")
+    if len(places) != 3 or not all(places):
+        return False
+    return all((places[i] == places[j]) == (symbols[i] == symbols[j]) for i in range(3) for j in range(3))
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: words.py WORDS TEXTS")
+    try:
+        with open(sys.argv[1], "rb") as f:
+            record = f.read().decode("utf-8")
+    except UnicodeDecodeError as e:
+        fail(f"{sys.argv[1]} is not valid UTF-8: {e}")
+    with open(sys.argv[2], "rb") as f:
+        texts = [as_text(t) for t in f.read().split(b"\n")[:-1]]
+    screen, ends = [], 0
+    for n, line in enumerate(record.split("\n")[:-1], 1):
+        if line == "screen":
+            screen = []
+        elif line.startswith("= "):
+            screen.append(line[2:])
+        elif line in ("wait", "close"):
+            ends += 1
+        else:
+            fail(f"line {n} of the record is '{line}'")
+    if not ends:
+        fail("nothing was heard: no wait and no close")
+    if len(screen) != len(texts):
+        fail(f"the screen shows {len(texts)} texts and {len(screen)} were heard: {texts} / {screen}")
+    for text, word in zip(texts, screen):
+        if not heard_as(text, word):
+            fail(f"'{text}' was heard as '{word}'")
+
+
+main()
