@@ -281,7 +281,8 @@ public:
         keep_order(endpoint);
         return S_OK;
     }
-    // The text cannot be selected: a player reads it, and the window takes keys only for the game.
+    // The text is read, never selected (the window's keys are the game's): Select leaves all as it is, and
+    // a selection of several ranges is refused.
     HRESULT STDMETHODCALLTYPE Select() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE AddToSelection() override { return invalid_operation; }
     HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return invalid_operation; }
