@@ -34,6 +34,7 @@
 // file streams; std::filesystem::path would do the same at some 40 KB more).
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "arguments.h"
@@ -444,3 +445,15 @@ std::vector<std::string> arguments(int, char**) {
 }
 
 }  // namespace bgi
+
+#if defined(__GLIBCXX__)
+// An exception that nobody catches ends the program through this handler. libstdc++'s own names the
+// exception's type, and for that alone carries a whole C++ name demangler into the static program
+// (some 45 KB); defined here, it is this one that links, and it only says so and aborts.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::fputs("pisica: an error ended the program\n", stderr);
+    std::abort();
+}
+}  // namespace __gnu_cxx
+#endif
