@@ -26,8 +26,12 @@ for scenario in $(scenarios on wine); do
     scenario_load "$scenario"
     for ((n = 1; n <= ${#SCENARIO_GAMES[@]}; n++)); do game "${SCENARIO_GAMES[n - 1]}" play "$scenario" $n; done
 done
-# The whole game once more in English: pisica.exe --lang en against pisica-headless --lang en.
-E2E_LANG=en game game.en play game
+# The whole game once more in each catalog's language: pisica.exe --lang LL against pisica-headless
+# --lang LL, the same face drawing every script.
+for po in "$(dirname "$0")"/../../po/*.po; do
+    lang=$(basename "$po" .po)
+    E2E_LANG=$lang game "game.$lang" play game
+done
 
 # A program that runs on after closegraph: its window leaves the screen at closegraph, as fast as a
 # game ends, and not only when its process ends.
