@@ -215,7 +215,7 @@ TEST(Program, FailedStartSaysSoAndEndsWithStatusOneEveryOtherEndWithZero) {
 }
 
 TEST(Program, HelpTellsTheGameItsDataFileItsExitStatusAndItsManual) {
-    Outcome r = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " --help");
+    Outcome r = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PISICA_WINDOW + " --help --lang en");
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"Usage: pisica [--help | --version]", "matrice.in in the current directory",
                              "Exit status: 0", "1 when its window cannot be opened", "man 6 pisica",
