@@ -5,7 +5,11 @@
 #include <fstream>
 #include <string>
 
-// Cell values on the working board: 0 a right place, 2 a place picked this round, anything else wrong.
+// Cell values on the working board: 0 a right place, 2 a place picked this round (a 2 read from the file
+// looks the same), anything else wrong; and the symbols the panels show them by.
+const int loc_corect = 0, loc_ales = 2;
+const char semn_corect = '$', semn_ales = '*', semn_gresit = '-';
+
 extern std::ifstream fin;
 extern int a[100][100];
 extern int copie[100][100];

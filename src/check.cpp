@@ -9,17 +9,24 @@
 
 namespace {
 
-// A board as the round's panels would show it: '$' a right place, '*' one shown as already picked,
-// '-' a wrong one.
+// A place's symbol as the round's panels would show it.
+char semn(int loc) { return loc == loc_corect ? semn_corect : loc == loc_ales ? semn_ales : semn_gresit; }
+
+// A board as the round's panels would show it.
 void scrie_tabla(const int tabla[100][100]) {
     for (int i = 1; i <= 3; i++) {
         std::printf("   ");
-        for (int j = 1; j <= 3; j++) std::printf(" %c", tabla[i][j] == 0 ? '$' : tabla[i][j] == 2 ? '*' : '-');
+        for (int j = 1; j <= 3; j++) std::printf(" %c", semn(tabla[i][j]));
         std::printf("\n");
     }
 }
 
 }  // namespace
+
+const char* semnele_locurilor() {
+    static const char semne[] = {semn(loc_corect), semn(1), semn(loc_ales), '\0'};
+    return semne;
+}
 
 const int* citeste_tablele() {
     static int tablele[50];

@@ -17,4 +17,8 @@ int verifica_tablele();
 // wasm).
 extern "C" const int* citeste_tablele();
 
+// The symbols of a right place, a wrong one and one shown as already picked, in this order, as the
+// panels and --check show them: the page's board editor shows its places by them.
+extern "C" const char* semnele_locurilor();
+
 #endif

@@ -46,16 +46,17 @@ bool runda(int numar, const char* titlu, const char* sugestie1, const char* suge
         coloana = citeste(200, y, WHITE, tr("Coloana ="));
         // Both keys are read before either is judged.
         if (linia < 1 || linia > 3 || coloana < 1 || coloana > 3) return false;
-        if (a[linia][coloana] == 0) punctaj += 10;
-        a[linia][coloana] = 2;
+        if (a[linia][coloana] == loc_corect) punctaj += 10;
+        a[linia][coloana] = loc_ales;
     }
 
     // The player's picks ('*') and the right places ('$').
     Fereastra(50, 400, 400, 580, tr(" Solutia ta "), WHITE, GREEN);
-    for (int i = 1; i <= 3; i++) scrie_rand(100, i * inaltime + 450, a[i], 2, '*', '-', tr("ales"), tr("neales"));
+    for (int i = 1; i <= 3; i++)
+        scrie_rand(100, i * inaltime + 450, a[i], loc_ales, semn_ales, semn_gresit, tr("ales"), tr("neales"));
     Fereastra(650, 400, 1000, 580, tr(" Solutia corecta "), WHITE, GREEN);
     for (int i = 1; i <= 3; i++)
-        scrie_rand(700, i * inaltime + 450, copie[i], 0, '$', '-', tr("corect"), tr("gresit"));
+        scrie_rand(700, i * inaltime + 450, copie[i], loc_corect, semn_corect, semn_gresit, tr("corect"), tr("gresit"));
 
     char continuati = static_cast<char>(getch());
     (void)continuati;
