@@ -66,9 +66,9 @@ TEST_F(Limba, EnglishScreensFollowTheSameRulesOfPlace) {
     EXPECT_FALSE(drew("text 100 175 15 Linia ="));
 }
 
-// Every catalog's round texts end left of the inner frame's right edge (x 990), as the face draws them,
-// every text draws with glyphs of the face, and every text ends left of the page's crop (PISICA_CROP_X1,
-// from its CSS): on a phone the page shows no more of the canvas.
+// Every catalog's round texts end left of the inner frame's right edge (x 990), measured as the face
+// draws them, and every text ends left of the page's crop (PISICA_CROP_X1, from its CSS): on a phone the
+// page shows no more of the canvas.
 TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
     std::vector<std::string> codes = {"ro"};
     for (const Catalog* c = cataloage; c->cod; c++) codes.push_back(c->cod);
