@@ -1,7 +1,8 @@
 // Chromium is one engine of three: the whole keyboard game again in Firefox ESR (driven over WebDriver
 // BiDi by puppeteer-core) and in WebKitGTK (its MiniBrowser under an X server of the test's own, driven
 // by WebKitWebDriver over classic WebDriver), with the canvas and the live region's words compared at
-// every wait against pisica-headless, pisica.html also in English (?lang=en), and the way out of the
+// every wait against pisica-headless, pisica.html also in Ukrainian (?lang=uk: the script beyond Latin-1,
+// its letters in the page's words and drawn by the game's face), and the way out of the
 // game's screen (F10); and one game by the on-screen keys in WebKit. pisica.html is opened from disk;
 // the site's page is played online, its folder served from the loopback. Its driver takes a "touch"
 // pointer but delivers it as a mouse (pointerType "mouse"), so there the taps are the pointer events a
@@ -40,8 +41,11 @@ const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.key
              "!document.getElementById('voce').hasAttribute('data-amanat'))";
 const ENDED = "return !document.getElementById('sfarsit').hidden";
 const LANG = "return [document.documentElement.lang, document.getElementById('din-nou').textContent]";
-// The languages a whole game is played in: the site's page is the same page, played in Romanian.
-const LANGS = SITE ? ["ro"] : ["ro", "en"];
+// The languages a whole game is played in: the site's page is the same page, played in Romanian. The
+// others are played in Chromium (lang.test.js).
+const LANGS = SITE ? ["ro"] : ["ro", "uk"];
+// The page's "Joaca din nou" in each of them.
+const AGAIN = { ro: "Joaca din nou", uk: "Грати знову" };
 
 // Where the page is opened: its address, and what to stop after.
 async function place() {
@@ -71,8 +75,7 @@ async function until(engine, script, what) {
 async function playGame(engine, url, lang = "ro") {
   await engine.open(lang === "ro" ? url : url + "?lang=" + lang);
   await until(engine, IDLE, "the intro");
-  assert.deepEqual(await engine.run(LANG), lang === "ro" ? ["ro", "Joaca din nou"] : ["en", "Play again"],
-                   `${engine.name}: the page's language`);
+  assert.deepEqual(await engine.run(LANG), [lang, AGAIN[lang]], `${engine.name}: the page's language`);
   await expectScreen(engine, lang + "-intro", "", lang);
   for (let i = 1; i < keys.length; i++) {
     await engine.press(key(keys[i - 1]).press);

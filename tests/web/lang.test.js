@@ -1,5 +1,5 @@
-// The page in English: ?lang=en plays the whole game as pisica-headless --lang en draws it, with the
-// page's own words in English; the control that switches languages, mid-game, keeping the boards and
+// The page in each language: ?lang=LL plays the whole game as pisica-headless --lang LL draws it, with
+// the page's own words in that language; the control that switches languages, mid-game, keeping the boards and
 // the address; Romanian whatever the browser's language or an unknown ?lang=.
 "use strict";
 const assert = require("node:assert/strict");
@@ -20,40 +20,61 @@ const words = (page) => page.evaluate(() => ({
   failed: document.getElementById("esec").textContent,
 }));
 
+// The page's words in each language; the footer ends with the other languages, each by its own name.
+const OWN_NAMES = { ro: "Română", en: "English", hu: "Magyar", uk: "Українська" };
+const others = (lang) => Object.keys(OWN_NAMES).filter((l) => l !== lang).map((l) => OWN_NAMES[l]);
 const ENGLISH = {
   lang: "en", canvas: "The game's screen", log: "What the screen says", keys: "The game's keys",
-  footer: ["Menu", "Choose the game's boards (matrice.in)", "Your boards", "On-screen keys", "Română"],
+  footer: ["Menu", "Choose the game's boards (matrice.in)", "Your boards", "On-screen keys", ...others("en")],
   failed: "Attempt failed ...",
 };
 const ROMANIAN = {
   lang: "ro", canvas: "Ecranul jocului", log: "Ce scrie pe ecran", keys: "Tastele jocului",
-  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", "English"],
+  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", ...others("ro")],
   failed: "Tentativa nereusita ...",
 };
+const WORDS = {
+  en: { page: ENGLISH, again: "Play again" },
+  hu: {
+    page: { lang: "hu", canvas: "A játék képernyője", log: "Ami a képernyőn áll", keys: "A játék billentyűi",
+            footer: ["Menü", "Válaszd ki a játék tábláit (matrice.in)", "A te tábláid", "Billentyűk a képernyőn",
+                     ...others("hu")],
+            failed: "Sikertelen próbálkozás ..." },
+    again: "Játssz újra",
+  },
+  uk: {
+    page: { lang: "uk", canvas: "Екран гри", log: "Що написано на екрані", keys: "Клавіші гри",
+            footer: ["Меню", "Обери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", ...others("uk")],
+            failed: "Спроба невдала ..." },
+    again: "Грати знову",
+  },
+};
 
-test("?lang=en: the whole game in English at every wait, and the page's words in English", async () => {
-  const b = await open();
-  try {
-    const { page } = b;
-    await start(page, pageUrl + "?lang=en");
-    assert.deepEqual(await words(page), ENGLISH);
-    // The other language is offered by its own name, in its own language.
-    assert.equal(await button(page, "Română").getAttribute("lang"), "ro");
-    assert.equal(await button(page, "English").count(), 0);
+for (const lang of Object.keys(WORDS)) {
+  test(`?lang=${lang}: the whole game in its language at every wait, and the page's words in it`, async () => {
+    const b = await open();
+    try {
+      const { page } = b;
+      await start(page, pageUrl + "?lang=" + lang);
+      assert.deepEqual(await words(page), WORDS[lang].page);
+      // The other languages are offered by their own names, each in its own language.
+      assert.equal(await button(page, "Română").getAttribute("lang"), "ro");
+      assert.equal(await button(page, OWN_NAMES[lang]).count(), 0);
 
-    await expectCanvas(page, "en-intro", "", SAMPLE, "en");
-    for (let i = 1; i < keys.length; i++) {
-      await press(page, [keys[i - 1]]);
-      await expectCanvas(page, `en-key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)), SAMPLE, "en");
+      await expectCanvas(page, `${lang}-intro`, "", SAMPLE, lang);
+      for (let i = 1; i < keys.length; i++) {
+        await press(page, [keys[i - 1]]);
+        await expectCanvas(page, `${lang}-key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)), SAMPLE, lang);
+      }
+      await page.keyboard.press(key(keys[keys.length - 1]).press);
+      await button(page, WORDS[lang].again).waitFor({ state: "visible" });
+      await expectCanvas(page, `${lang}-after-the-end`, bytesOf(keys), SAMPLE, lang);
+      assert.deepEqual(b.errors, []);
+    } finally {
+      await b.close();
     }
-    await page.keyboard.press(key(keys[keys.length - 1]).press);
-    await button(page, "Play again").waitFor({ state: "visible" });
-    await expectCanvas(page, "en-after-the-end", bytesOf(keys), SAMPLE, "en");
-    assert.deepEqual(b.errors, []);
-  } finally {
-    await b.close();
-  }
-});
+  });
+}
 
 test("the language switched mid-game: the intro again, the same boards, the address keeping both", async () => {
   // Every place right in rounds 1 and 2, none after: not the sample.
@@ -176,7 +197,7 @@ test("touch: a whole game in English by taps on a phone held sideways, its contr
                 r.bottom <= innerHeight && r.height >= 44];
       }));
       assert.deepEqual(shown, [["Choose the game's boards (matrice.in)", true], ["Your boards", true],
-                               ["On-screen keys", true], ["Română", true]], `${label}: the menu`);
+                               ["On-screen keys", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
       await button(page, "Menu").tap();
       await expectCanvas(page, `${label}-intro`, "", SAMPLE, "en");
       for (let i = 1; i <= taps.length; i++) {

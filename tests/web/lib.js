@@ -208,12 +208,13 @@ async function logOf(page) {
 }
 
 // The live region's name in each language the tests play.
-const LOG_NAME = { ro: "Ce scrie pe ecran", en: "What the screen says" };
+const LOG_NAME = { ro: "Ce scrie pe ecran", en: "What the screen says", hu: "Ami a képernyőn áll",
+                   uk: "Що написано на екрані" };
 
 // What the live region says where pisica-headless waits after these bytes: what a listener of
 // pisica-headless hears of its current screen, in order, with the panels' words. Once the game has ended, the page's end follows, after the
 // screen's words again when the last key wrote nothing (the final message: the score first).
-const END = { ro: "Jocul s-a terminat.", en: "The game has ended." };
+const END = { ro: "Jocul s-a terminat.", en: "The game has ended.", hu: "A játék véget ért.", uk: "Гру закінчено." };
 function wordsOf(bytes, data = SAMPLE, ended = false, lang = "ro") {
   const texts = reference(bytes, data, lang).words;
   if (!ended) return texts;
