@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""Makes the one self-contained page: the shell with the wasm and the JavaScript inside it.
+"""Makes the one self-contained page: the shell with its parts, the wasm and the JavaScript inside it.
+
+The shell names its parts as a page of several files would: <link rel="stylesheet" href="NAME.css"> and
+<script src="NAME.js"></script>, each a file beside it (web/page.css, web/page.js...); each is written in
+where it is named, as a <style> or a <script>, so that the page stays one file and its policy can name
+every style and script it runs.
 
 The wasm goes in deflated, as base64, in a data block (<script type="application/octet-stream">),
 decoded, inflated and compiled once (pisicaModul), while the module's JavaScript is still being read;
@@ -23,6 +28,7 @@ import argparse
 import base64
 import hashlib
 import html
+import os
 import re
 import sys
 import zlib
@@ -169,10 +175,30 @@ def arguments(usage, more=None):
     return parser
 
 
+# A part the shell names: a file beside it, by a plain name.
+PART = re.compile(r'<link rel="stylesheet" href="([a-z][a-z0-9-]*\.css)">|<script src="([a-z][a-z0-9-]*\.js)"></script>')
+
+
+def with_parts(shell):
+    """The shell's text with each part it names written in, as a <style> or a <script>."""
+    with open(shell, encoding="utf-8") as f:
+        text = f.read()
+
+    def part(m):
+        name = m.group(1) or m.group(2)
+        try:
+            with open(os.path.join(os.path.dirname(shell), name), encoding="utf-8") as f:
+                body = f.read()
+        except OSError as e:
+            sys.exit(f"web_page.py: {shell} names {name}, which cannot be read: {e.strerror}")
+        tag = "style" if m.group(1) else "script"
+        return f"<{tag}>\n{body}</{tag}>"
+    return PART.sub(part, text)
+
+
 def inputs(args):
     """The shell's text, the module's JavaScript and its wasm, and the window's values for the shell."""
-    with open(args.shell, encoding="utf-8") as f:
-        shell_text = f.read()
+    shell_text = with_parts(args.shell)
     with open(args.module_js, encoding="utf-8") as f:
         js = f.read()
     with open(args.module_wasm, "rb") as f:

@@ -27,15 +27,18 @@ pot() {
     xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=N_ --add-comments=TRANSLATORS: \
         --package-name=pisica --sort-by-file --no-wrap --add-location=file \
         --output="$tmp/cpp.pot" $(ls src/*.cpp | LC_ALL=C sort) 2> >(grep -v -e msgid-bugs-address -e "If you are using a 'Makevars'" -e "the MSGID_BUGS_ADDRESS" -e "specify an --msgid-bugs-address" >&2)
-    if [ -f web/pisica.html ] && grep -q 'tr("' web/pisica.html; then
-        # The page's script, its lines where the page has them: xgettext reads JavaScript, not HTML.
-        python3 "$root/scripts/page_texts.py" web/pisica.html >"$tmp/pisica.html.js"
-        # Joined to the C++'s texts, so that a text both ask for is one entry with both references.
-        (cd "$tmp" && xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr --keyword=N_ \
-            --add-comments=TRANSLATORS: --sort-by-file --no-wrap --add-location=file --join-existing \
-            --output=cpp.pot pisica.html.js)
-        sed -i '/^#: /s|pisica\.html\.js|web/pisica.html|g' "$tmp/cpp.pot"
-    fi
+    # The page: its markup's texts (page_texts.py gives them as the script xgettext reads, each on its
+    # element's line) and its scripts, joined to the C++'s texts, so that a text both ask for is one entry
+    # with both references.
+    local scripts=(web/page.js web/editor.js)
+    python3 "$root/scripts/page_texts.py" web/pisica.html "${scripts[@]}" >"$tmp/pisica.html.js"
+    (cd "$tmp" && xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr --keyword=N_ \
+        --add-comments=TRANSLATORS: --sort-by-file --no-wrap --add-location=file --join-existing \
+        --output=cpp.pot pisica.html.js)
+    sed -i '/^#: /s|pisica\.html\.js|web/pisica.html|g' "$tmp/cpp.pot"
+    xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr --keyword=N_ \
+        --add-comments=TRANSLATORS: --sort-by-file --no-wrap --add-location=file --join-existing \
+        --output="$tmp/cpp.pot" "${scripts[@]}"
     # The packages' texts. The metainfo's template is read under the name its rules are found by.
     cp packaging/linux/pisica.metainfo.xml.in "$tmp/pisica.metainfo.xml"
     xgettext --from-code=UTF-8 --language=Desktop --no-wrap --add-location=file --join-existing \

@@ -93,14 +93,16 @@ PY
     fail "the face cut for the catalog holds '$(beyond "$work/with.ttf")' beyond Latin-1"
 [ -z "$(beyond "$work/without.ttf")" ] || fail "the face cut for no catalog holds '$(beyond "$work/without.ttf")'"
 
-# A page whose script xgettext would stop reading: a template literal with a substitution, after a "<<"
+# A page script that xgettext would stop reading: a template literal with a substitution, after a "<<"
 # and inside a block, before a text. The page's texts are refused, naming the line, rather than cut short.
-printf '%s\n' '<script>' 'x = 1 << k;' '{' '  const n = `${k}`;' '}' 'tr("Pisica");' '</script>' >"$work/page.html"
-out=$("$python" "$root/scripts/page_texts.py" "$work/page.html" 2>&1 >/dev/null)
-[ $? -eq 1 ] && [[ $out == "$work/page.html:4: a template literal"* ]] ||
+printf '%s\n' '<p data-tr="text">Pisica</p>' >"$work/page.html"
+printf '%s\n' 'x = 1 << k;' '{' '  const n = `${k}`;' '}' 'tr("Pisica");' >"$work/page.js"
+out=$("$python" "$root/scripts/page_texts.py" "$work/page.html" "$work/page.js" 2>&1 >/dev/null)
+[ $? -eq 1 ] && [[ $out == "$work/page.js:3: a template literal"* ]] ||
     fail "a template literal with a substitution in the page was not refused: '$out'"
-printf '%s\n' '<script>' '// a `${k}` in a comment is no code' 'tr("Pisica");' '</script>' >"$work/page.html"
-"$python" "$root/scripts/page_texts.py" "$work/page.html" >/dev/null || fail "a comment that shows \${...} was refused"
+printf '%s\n' '// a `${k}` in a comment is no code' 'tr("Pisica");' >"$work/page.js"
+"$python" "$root/scripts/page_texts.py" "$work/page.html" "$work/page.js" >/dev/null ||
+    fail "a comment that shows \${...} was refused"
 
 [ $failed -eq 0 ] && echo "catalogs: ${#catalogs[@]} catalog(s) whole and checked"
 exit $failed
