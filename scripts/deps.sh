@@ -6,8 +6,9 @@ set -euo pipefail
 declare -A group
 # The default build: the game, its headless twin, the unit tests, the window tests' and benchmarks' Xlib helpers.
 # fontTools cuts the embedded face to the characters drawn; polib reads the catalogs (po/) for the build,
-# gettext's tools make and check them.
-group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools python3-polib libgtest-dev libx11-dev gettext"
+# gettext's tools make and check them. ATK's and its bridge's headers (with libdbus's) for the desktop's
+# screen reader, which loads them at run time.
+group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools python3-polib libgtest-dev libx11-dev gettext libatk1.0-dev libatk-bridge2.0-dev"
 # pisica.exe: the mingw-w64 cross compiler, NSIS for its installer, and Wine to play it in the tests;
 # icoutils to read its resources, unzip and python3 to open its zip and its shortcut.
 group[windows]="g++-mingw-w64-x86-64-win32 nsis wine wine64 icoutils unzip python3"

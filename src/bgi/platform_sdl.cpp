@@ -42,6 +42,7 @@
 #include <cstring>
 #include <vector>
 
+#include "atspi.h"
 #include "core.h"
 #include "icon.h"
 #include "keycodes.h"
@@ -188,6 +189,8 @@ void text_input(const char* utf8) {
     }
 }
 
+bool key_taken = false;  // the screen reader took the last key pressed: its text is not the game's either
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: window_closed();
@@ -197,8 +200,16 @@ void handle(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 show_all();
             break;
-        case SDL_KEYDOWN: key_down(e.key); break;
-        case SDL_TEXTINPUT: text_input(e.text.text); break;
+        case SDL_KEYDOWN:
+            key_taken = atspi::on() && atspi::key(e.key);
+            if (!key_taken) key_down(e.key);
+            break;
+        case SDL_KEYUP:
+            if (atspi::on()) atspi::key(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (!key_taken) text_input(e.text.text);
+            break;
         default: break;
     }
 }
@@ -286,6 +297,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     surface_view = fit(width, height, width, height);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
+    atspi::start(title);
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();
@@ -348,7 +360,21 @@ void present(const Canvas& canvas, Rect changed) {
     }
 }
 
+namespace {
+
+// The screen reader hears what the wait has to say, with the window where it is now.
+void tell_screen_reader() {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    atspi::place(x, y, w, h);
+    atspi::hear(new_words());
+}
+
+}  // namespace
+
 void wait_for_key() {
+    if (window && atspi::on()) tell_screen_reader();
     while (!key_waiting()) {
         show_window_texture();
         SDL_Event e;

@@ -1,0 +1,639 @@
+// atspi.cpp — the desktop's screen reader on Linux: the game's words on the accessibility bus (AT-SPI),
+// through ATK objects of the layer's own and ATK's bridge, without any toolkit.
+//
+// Platform:     Linux desktops with AT-SPI (at-spi2-core), X11 or Wayland; tested with Orca 43.
+// Dependencies: none at link time. libdbus (which SDL already has in the process) asks the session
+//               bus's org.a11y.Bus whether org.a11y.Status IsEnabled or ScreenReaderEnabled is true, as
+//               a toolkit does; only then are libatk-1.0 (with GLib) and libatk-bridge-2.0 loaded, with
+//               dlopen. NO_AT_BRIDGE=1 keeps them out whatever the bus says. Missing, they are not
+//               missed: the game plays on, silent as before.
+//
+// What a screen reader sees: an application ("pisica"), its frame (the window, by its title) and in it
+// the game's screen (core.h's screen_name), an object of role terminal whose text is a transcript: each wait's new words are
+// appended, one text a line, and a screen that begins is appended after the ones before, never written
+// over them. Orca reads a terminal's insertions as they come, whole lines up to the caret; a text
+// rewritten under it would be read mangled when two screens come quickly. Earlier screens lie outside
+// the window (their extents), so that reviewing stays on the current one.
+//
+// Orca speaks only the insertions of the object it believes has the focus: the frame is made active
+// and emits activate, then the screen becomes focused, once the bridge has had time to register (events
+// before that are lost), while the screen is still empty; the words held back until then go in as one
+// insertion once Orca has read the object (or a moment after), so that the intro is not heard twice.
+//
+// Keys: Orca receives them only through AtkUtil's key-event listeners, which the bridge adds. Every
+// press and release goes to them before the game sees it; one they take (Orca's review keys) never
+// reaches the game, nor the text it would have typed.
+//
+// GLib runs on a thread of its own, sleeping in its main loop (no polling); every ATK call is made
+// there, the game's thread handing over its words and keys. A key waits for the listeners' answer, at
+// most half a second.
+#include "atspi.h"
+
+#include <atk/atk.h>
+#include <dbus/dbus.h>
+#include <dlfcn.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "text_units.h"
+#include "utf8.h"
+
+namespace bgi::atspi {
+namespace {
+
+// ---- The libraries, taken at run time: only their headers' types are used at build time.
+
+#define PISICA_DBUS_CALLS(X)                                                                           \
+    X(dbus_error_init) X(dbus_error_free) X(dbus_bus_get_private) X(dbus_connection_set_exit_on_disconnect) \
+    X(dbus_connection_close) X(dbus_connection_unref) X(dbus_message_new_method_call)                  \
+    X(dbus_message_set_auto_start) X(dbus_message_append_args) X(dbus_connection_send_with_reply_and_block) \
+    X(dbus_message_iter_init) X(dbus_message_iter_get_arg_type) X(dbus_message_iter_recurse)           \
+    X(dbus_message_iter_get_basic) X(dbus_message_unref)
+
+#define PISICA_ATK_CALLS(X)                                                                            \
+    X(g_main_loop_new) X(g_main_loop_run) X(g_main_context_invoke_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
+    X(g_type_register_static_simple) X(g_type_add_interface_static) X(g_type_class_ref) X(g_object_new) \
+    X(g_object_ref) X(g_signal_emit_by_name) X(atk_object_get_type) X(atk_text_get_type)               \
+    X(atk_component_get_type) X(atk_window_get_type) X(atk_util_get_type) X(atk_state_set_new)        \
+    X(atk_state_set_add_state) X(atk_object_notify_state_change)
+
+#define PISICA_MEMBER(f) decltype(&::f) f = nullptr;
+struct DBus {
+    PISICA_DBUS_CALLS(PISICA_MEMBER)
+};
+struct Atk {
+    PISICA_ATK_CALLS(PISICA_MEMBER)
+    int (*atk_bridge_adaptor_init)(int*, char***) = nullptr;
+};
+#undef PISICA_MEMBER
+
+template <class F>
+bool take(void* library, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(library, name));
+    return f != nullptr;
+}
+
+// ---- Whether the desktop asks for a screen reader.
+
+bool bus_property(const DBus& d, DBusConnection* bus, const char* property) {
+    DBusMessage* call = d.dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
+                                                       "org.freedesktop.DBus.Properties", "Get");
+    if (!call) return false;
+    // A desktop without the accessibility bus running has not asked for it: it is not started here.
+    d.dbus_message_set_auto_start(call, FALSE);
+    const char* interface = "org.a11y.Status";
+    d.dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID);
+    DBusError error;
+    d.dbus_error_init(&error);
+    DBusMessage* reply = d.dbus_connection_send_with_reply_and_block(bus, call, 500, &error);
+    d.dbus_message_unref(call);
+    d.dbus_error_free(&error);
+    if (!reply) return false;
+    dbus_bool_t value = FALSE;
+    DBusMessageIter it, inside;
+    if (d.dbus_message_iter_init(reply, &it) && d.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_VARIANT) {
+        d.dbus_message_iter_recurse(&it, &inside);
+        if (d.dbus_message_iter_get_arg_type(&inside) == DBUS_TYPE_BOOLEAN) d.dbus_message_iter_get_basic(&inside, &value);
+    }
+    d.dbus_message_unref(reply);
+    return value;
+}
+
+bool screen_reader_wanted() {
+    const char* no = std::getenv("NO_AT_BRIDGE");
+    if (no && std::strcmp(no, "1") == 0) return false;
+    // Only a session bus that is there: libdbus would otherwise try to start one (autolaunch).
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!(address && *address) && !(runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0))
+        return false;
+    void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    DBus d;
+    bool all = true;
+#define PISICA_TAKE(f) all = take(library, #f, d.f) && all;
+    PISICA_DBUS_CALLS(PISICA_TAKE)
+#undef PISICA_TAKE
+    if (!all) return false;
+    DBusError error;
+    d.dbus_error_init(&error);
+    DBusConnection* bus = d.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    d.dbus_error_free(&error);
+    if (!bus) return false;
+    d.dbus_connection_set_exit_on_disconnect(bus, FALSE);
+    const bool wanted = bus_property(d, bus, "IsEnabled") || bus_property(d, bus, "ScreenReaderEnabled");
+    d.dbus_connection_close(bus);
+    d.dbus_connection_unref(bus);
+    return wanted;
+}
+
+// ---- The state, shared between the game's thread and GLib's.
+
+struct Ear {
+    Atk a;
+    std::atomic<bool> on{false};
+    std::atomic<bool> bridged{false};  // the bridge is there: keys go to its listeners
+    std::string title, name;  // the window's, and the screen's
+    std::atomic<int> x{0}, y{0}, width{0}, height{0};  // the window, on the desktop
+
+    // GLib's thread only.
+    AtkObject* root = nullptr;
+    AtkObject* frame = nullptr;
+    AtkObject* screen = nullptr;
+    std::vector<std::pair<AtkKeySnoopFunc, gpointer>> key_listeners;
+    std::wstring text;              // the transcript, a character an element (wchar_t is UTF-32 here)
+    std::size_t screen_start = 0;   // where the current screen begins in it
+    bool focused = false;           // the screen has had the focus
+    bool flowing = false;           // words go in as they come
+    bool read_since_focus = false;  // the screen reader has read the screen since its focus
+    std::vector<std::pair<bool, std::vector<std::string>>> held;  // words before the flow: new screen, texts
+};
+
+Ear& ear() {
+    static Ear e;
+    return e;
+}
+
+// Runs `f` on GLib's thread.
+template <class F>
+void on_glib(F f) {
+    auto* job = new F(std::move(f));
+    ear().a.g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer p) -> gboolean {
+            (*static_cast<F*>(p))();
+            return G_SOURCE_REMOVE;
+        },
+        job, [](gpointer p) { delete static_cast<F*>(p); });
+}
+
+// ---- The transcript.
+
+constexpr int line_height = 25, char_width = 8;
+
+std::string utf8_of(std::size_t from, std::size_t to) {
+    const std::wstring& t = ear().text;
+    std::string s;
+    for (std::size_t i = from; i < to && i < t.size(); ++i) utf8::append(s, static_cast<char32_t>(t[i]));
+    return s;
+}
+
+// Where a character lies, in screen pixels: the current screen's lines down the window, one a line;
+// earlier screens' far outside it.
+void extents_of(std::size_t offset, int& x, int& y, int& w, int& h) {
+    Ear& e = ear();
+    w = char_width, h = line_height;
+    if (offset < e.screen_start) {
+        x = -100000, y = -100000;
+        return;
+    }
+    int line = 0;
+    std::size_t start = e.screen_start;
+    for (std::size_t i = e.screen_start; i < offset && i < e.text.size(); ++i)
+        if (e.text[i] == L'\n') ++line, start = i + 1;
+    x = e.x + char_width * static_cast<int>(offset - start);
+    y = e.y + line_height * line;
+}
+
+void to_coords(AtkCoordType coords, int& x, int& y) {
+    if (coords == ATK_XY_SCREEN) return;
+    x -= ear().x, y -= ear().y;
+}
+
+// Appends one insertion to the transcript, and tells the screen reader.
+void insert(const std::vector<std::pair<bool, std::vector<std::string>>>& pieces) {
+    Ear& e = ear();
+    const std::size_t at = e.text.size();
+    std::string added;
+    // Each text a line, its line end after it: an insertion begins a line of its own, so that what
+    // the screen reader reads of it is the new words alone.
+    for (const auto& [new_screen, texts] : pieces) {
+        if (new_screen) e.screen_start = at + utf8::length(added);
+        for (const std::string& t : texts) added += t + '\n';
+    }
+    if (added.empty()) return;
+    for (std::size_t i = 0; i < added.size();) e.text += static_cast<wchar_t>(utf8::next(added, i));
+    const gint position = static_cast<gint>(at), length = static_cast<gint>(e.text.size() - at);
+    e.a.g_signal_emit_by_name(e.screen, "text-insert", position, length, added.c_str());
+    e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(e.text.size()));
+}
+
+void flow() {
+    Ear& e = ear();
+    if (e.flowing) return;
+    e.flowing = true;
+    insert(e.held);
+    e.held.clear();
+}
+
+// The screen reader has read the screen after its focus: the words held back follow a moment later.
+void noted_reading() {
+    Ear& e = ear();
+    if (!e.focused || e.read_since_focus) return;
+    e.read_since_focus = true;
+    e.a.g_timeout_add(150, [](gpointer) -> gboolean { flow(); return G_SOURCE_REMOVE; }, nullptr);
+}
+
+// ---- The ATK objects: the application, its frame, the screen.
+
+AtkStateSet* states(std::initializer_list<AtkStateType> list) {
+    AtkStateSet* s = ear().a.atk_state_set_new();
+    for (AtkStateType t : list) ear().a.atk_state_set_add_state(s, t);
+    return s;
+}
+
+// A subclass of AtkObject whose class `init` fills in.
+template <void (*init)(AtkObjectClass*)>
+GType register_type(const char* name) {
+    auto class_init = [](gpointer k, gpointer) { init(static_cast<AtkObjectClass*>(k)); };
+    return ear().a.g_type_register_static_simple(ear().a.atk_object_get_type(), name, sizeof(AtkObjectClass),
+                                                 class_init, sizeof(AtkObject), nullptr, GTypeFlags(0));
+}
+
+// An interface of `type`, its functions filled in by `init`.
+template <class Iface, void (*init)(Iface*)>
+void add_interface(GType type, GType iface) {
+    const GInterfaceInfo info{[](gpointer i, gpointer) { init(static_cast<Iface*>(i)); }, nullptr, nullptr};
+    ear().a.g_type_add_interface_static(type, iface, &info);
+}
+
+AtkObject* only_child(AtkObject* child) { return child ? static_cast<AtkObject*>((ear().a.g_object_ref)(child)) : nullptr; }
+
+void root_class(AtkObjectClass* k) {
+    k->get_n_children = [](AtkObject*) -> gint { return 1; };
+    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 ? only_child(ear().frame) : nullptr; };
+    k->get_index_in_parent = [](AtkObject*) -> gint { return -1; };
+}
+
+void frame_class(AtkObjectClass* k) {
+    k->get_n_children = [](AtkObject*) -> gint { return 1; };
+    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 ? only_child(ear().screen) : nullptr; };
+    k->get_index_in_parent = [](AtkObject*) -> gint { return 0; };
+    k->ref_state_set = [](AtkObject*) -> AtkStateSet* {
+        AtkStateSet* s = states({ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SHOWING, ATK_STATE_VISIBLE,
+                                 ATK_STATE_RESIZABLE});
+        if (ear().focused) ear().a.atk_state_set_add_state(s, ATK_STATE_ACTIVE);
+        return s;
+    };
+}
+
+void screen_class(AtkObjectClass* k) {
+    k->get_n_children = [](AtkObject*) -> gint { return 0; };
+    k->get_index_in_parent = [](AtkObject*) -> gint { return 0; };
+    k->ref_state_set = [](AtkObject*) -> AtkStateSet* {
+        AtkStateSet* s = states({ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SHOWING, ATK_STATE_VISIBLE,
+                                 ATK_STATE_FOCUSABLE, ATK_STATE_MULTI_LINE});
+        if (ear().focused) ear().a.atk_state_set_add_state(s, ATK_STATE_FOCUSED);
+        return s;
+    };
+}
+
+// The window's extents, for the frame and the screen alike.
+void component(AtkComponentIface* c) {
+    c->get_extents = [](AtkComponent*, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords) {
+        int px = ear().x, py = ear().y;
+        to_coords(coords, px, py);
+        if (x) *x = px;
+        if (y) *y = py;
+        if (w) *w = ear().width;
+        if (h) *h = ear().height;
+    };
+    c->get_layer = [](AtkComponent*) { return ATK_LAYER_WINDOW; };
+    c->grab_focus = [](AtkComponent*) -> gboolean { return TRUE; };
+}
+
+void window(AtkWindowIface*) {}
+
+gchar* piece_at(AtkText*, gint offset, AtkTextGranularity granularity, gint* start_offset, gint* end_offset) {
+    noted_reading();
+    const std::wstring& t = ear().text;
+    std::size_t start = offset < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(offset), t.size());
+    std::size_t end = start;
+    // A line is the sentence and the paragraph too: one text of the screen, with its line end. At the
+    // caret, after the last line's end, the line is the last one.
+    if (granularity == ATK_TEXT_GRANULARITY_CHAR)
+        end = std::min(start + 1, t.size());
+    else
+        units::expand(t, start, end, granularity == ATK_TEXT_GRANULARITY_WORD ? units::word : units::line);
+    if (start_offset) *start_offset = static_cast<gint>(start);
+    if (end_offset) *end_offset = static_cast<gint>(end);
+    return ear().a.g_strdup(utf8_of(start, end).c_str());
+}
+
+AtkTextGranularity granularity_of(AtkTextBoundary b) {
+    switch (b) {
+        case ATK_TEXT_BOUNDARY_CHAR: return ATK_TEXT_GRANULARITY_CHAR;
+        case ATK_TEXT_BOUNDARY_WORD_START:
+        case ATK_TEXT_BOUNDARY_WORD_END: return ATK_TEXT_GRANULARITY_WORD;
+        default: return ATK_TEXT_GRANULARITY_LINE;
+    }
+}
+
+void text(AtkTextIface* t) {
+    t->get_text = [](AtkText*, gint start, gint end) -> gchar* {
+        noted_reading();
+        const std::size_t size = ear().text.size();
+        const std::size_t to = end < 0 || static_cast<std::size_t>(end) > size ? size : static_cast<std::size_t>(end);
+        return ear().a.g_strdup(utf8_of(start < 0 ? 0 : static_cast<std::size_t>(start), to).c_str());
+    };
+    t->get_character_count = [](AtkText*) -> gint {
+        noted_reading();
+        return static_cast<gint>(ear().text.size());
+    };
+    t->get_caret_offset = [](AtkText*) -> gint {
+        noted_reading();
+        return static_cast<gint>(ear().text.size());
+    };
+    t->get_character_at_offset = [](AtkText*, gint offset) -> gunichar {
+        const std::wstring& s = ear().text;
+        return offset >= 0 && static_cast<std::size_t>(offset) < s.size() ? s[static_cast<std::size_t>(offset)] : 0;
+    };
+    t->get_string_at_offset = piece_at;
+    t->get_text_at_offset = [](AtkText* self, gint offset, AtkTextBoundary b, gint* start, gint* end) {
+        return piece_at(self, offset, granularity_of(b), start, end);
+    };
+    t->get_text_before_offset = [](AtkText* self, gint offset, AtkTextBoundary b, gint* start, gint* end) {
+        gint s = 0, e = 0;
+        ear().a.g_free(piece_at(self, offset, granularity_of(b), &s, &e));  // the piece around, then the one before
+        return piece_at(self, s > 0 ? s - 1 : 0, granularity_of(b), start, end);
+    };
+    t->get_text_after_offset = [](AtkText* self, gint offset, AtkTextBoundary b, gint* start, gint* end) {
+        gint s = 0, e = 0;
+        ear().a.g_free(piece_at(self, offset, granularity_of(b), &s, &e));
+        return piece_at(self, e, granularity_of(b), start, end);
+    };
+    t->get_character_extents = [](AtkText*, gint offset, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords) {
+        int px, py, pw, ph;
+        extents_of(offset < 0 ? 0 : static_cast<std::size_t>(offset), px, py, pw, ph);
+        to_coords(coords, px, py);
+        *x = px, *y = py, *w = pw, *h = ph;
+    };
+    t->get_range_extents = [](AtkText*, gint start, gint end, AtkCoordType coords, AtkTextRectangle* r) {
+        int x0, y0, w, h, x1, y1;
+        extents_of(start < 0 ? 0 : static_cast<std::size_t>(start), x0, y0, w, h);
+        extents_of(end <= start ? static_cast<std::size_t>(start) : static_cast<std::size_t>(end - 1), x1, y1, w, h);
+        to_coords(coords, x0, y0);
+        to_coords(coords, x1, y1);
+        r->x = std::min(x0, x1), r->y = std::min(y0, y1);
+        r->width = std::max(x0, x1) + w - r->x, r->height = std::max(y0, y1) + h - r->y;
+    };
+    t->get_offset_at_point = [](AtkText*, gint x, gint y, AtkCoordType coords) -> gint {
+        Ear& e = ear();
+        int px = x, py = y;
+        if (coords != ATK_XY_SCREEN) px += e.x, py += e.y;
+        const int line = (py - e.y) / line_height, column = (px - e.x) / char_width;
+        if (py < e.y || px < e.x) return -1;
+        std::size_t start = e.screen_start;
+        for (int l = 0; l < line && start < e.text.size(); ++start)
+            if (e.text[start] == L'\n') ++l;
+        std::size_t end = start;
+        units::expand(e.text, start, end, units::line);
+        return static_cast<gint>(std::min(start + static_cast<std::size_t>(column), end > start ? end - 1 : end));
+    };
+    t->get_n_selections = [](AtkText*) -> gint { return 0; };
+}
+
+// ---- AtkUtil: the root, the toolkit's name, and the key-event listeners the bridge adds.
+
+void util_class() {
+    auto* k = static_cast<AtkUtilClass*>(ear().a.g_type_class_ref(ear().a.atk_util_get_type()));
+    k->get_root = []() -> AtkObject* { return ear().root; };
+    k->get_toolkit_name = []() -> const gchar* { return "pisica"; };
+    k->get_toolkit_version = []() -> const gchar* { return "1"; };
+    k->add_key_event_listener = [](AtkKeySnoopFunc f, gpointer data) -> guint {
+        ear().key_listeners.emplace_back(f, data);
+        return static_cast<guint>(ear().key_listeners.size());
+    };
+    k->remove_key_event_listener = [](guint id) {
+        if (id >= 1 && id <= ear().key_listeners.size()) ear().key_listeners[id - 1] = {nullptr, nullptr};
+    };
+}
+
+AtkObject* make(GType type, AtkRole role, const char* name, AtkObject* parent) {
+    auto* o = static_cast<AtkObject*>(ear().a.g_object_new(type, nullptr));
+    o->role = role;
+    o->name = ear().a.g_strdup(name);
+    o->accessible_parent = parent;
+    return o;
+}
+
+void focus() {
+    Ear& e = ear();
+    e.focused = true;
+    e.a.atk_object_notify_state_change(e.frame, ATK_STATE_ACTIVE, TRUE);
+    e.a.g_signal_emit_by_name(e.frame, "activate");
+    e.a.atk_object_notify_state_change(e.screen, ATK_STATE_FOCUSED, TRUE);
+    // Without a screen reader to read it, the words flow all the same, a moment later.
+    e.a.g_timeout_add(1500, [](gpointer) -> gboolean { flow(); return G_SOURCE_REMOVE; }, nullptr);
+}
+
+void serve() {
+    Ear& e = ear();
+    Atk& a = e.a;
+    util_class();
+    const GType root_type = register_type<root_class>("PisicaApplication");
+    const GType frame_type = register_type<frame_class>("PisicaFrame");
+    const GType screen_type = register_type<screen_class>("PisicaScreen");
+    add_interface<AtkComponentIface, component>(frame_type, a.atk_component_get_type());
+    add_interface<AtkWindowIface, window>(frame_type, a.atk_window_get_type());
+    add_interface<AtkComponentIface, component>(screen_type, a.atk_component_get_type());
+    add_interface<AtkTextIface, text>(screen_type, a.atk_text_get_type());
+    e.root = make(root_type, ATK_ROLE_APPLICATION, "pisica", nullptr);
+    e.frame = make(frame_type, ATK_ROLE_FRAME, e.title.c_str(), e.root);
+    e.screen = make(screen_type, ATK_ROLE_TERMINAL, e.name.empty() ? e.title.c_str() : e.name.c_str(), e.frame);
+    GMainLoop* loop = a.g_main_loop_new(nullptr, FALSE);
+    a.atk_bridge_adaptor_init(nullptr, nullptr);
+    e.bridged = true;
+    // Events sent before the bridge has registered are lost: the focus comes a moment after.
+    a.g_timeout_add(500, [](gpointer) -> gboolean { focus(); return G_SOURCE_REMOVE; }, nullptr);
+    a.g_main_loop_run(loop);
+}
+
+// ---- Keys: SDL's, as the desktop's (X keysyms, evdev key codes plus 8, X modifier masks).
+
+unsigned keysym_of(const SDL_Keysym& k) {
+    const bool num = k.mod & KMOD_NUM;
+    switch (k.scancode) {
+        case SDL_SCANCODE_RETURN: return 0xff0d;
+        case SDL_SCANCODE_ESCAPE: return 0xff1b;
+        case SDL_SCANCODE_BACKSPACE: return 0xff08;
+        case SDL_SCANCODE_TAB: return 0xff09;
+        case SDL_SCANCODE_CAPSLOCK: return 0xffe5;
+        case SDL_SCANCODE_PRINTSCREEN: return 0xff61;
+        case SDL_SCANCODE_SCROLLLOCK: return 0xff14;
+        case SDL_SCANCODE_PAUSE: return 0xff13;
+        case SDL_SCANCODE_INSERT: return 0xff63;
+        case SDL_SCANCODE_HOME: return 0xff50;
+        case SDL_SCANCODE_PAGEUP: return 0xff55;
+        case SDL_SCANCODE_DELETE: return 0xffff;
+        case SDL_SCANCODE_END: return 0xff57;
+        case SDL_SCANCODE_PAGEDOWN: return 0xff56;
+        case SDL_SCANCODE_RIGHT: return 0xff53;
+        case SDL_SCANCODE_LEFT: return 0xff51;
+        case SDL_SCANCODE_DOWN: return 0xff54;
+        case SDL_SCANCODE_UP: return 0xff52;
+        case SDL_SCANCODE_NUMLOCKCLEAR: return 0xff7f;
+        case SDL_SCANCODE_KP_DIVIDE: return 0xffaf;
+        case SDL_SCANCODE_KP_MULTIPLY: return 0xffaa;
+        case SDL_SCANCODE_KP_MINUS: return 0xffad;
+        case SDL_SCANCODE_KP_PLUS: return 0xffab;
+        case SDL_SCANCODE_KP_ENTER: return 0xff8d;
+        case SDL_SCANCODE_KP_PERIOD: return num ? 0xffae : 0xff9f;
+        case SDL_SCANCODE_APPLICATION: return 0xff67;
+        case SDL_SCANCODE_LCTRL: return 0xffe3;
+        case SDL_SCANCODE_LSHIFT: return 0xffe1;
+        case SDL_SCANCODE_LALT: return 0xffe9;
+        case SDL_SCANCODE_LGUI: return 0xffeb;
+        case SDL_SCANCODE_RCTRL: return 0xffe4;
+        case SDL_SCANCODE_RSHIFT: return 0xffe2;
+        case SDL_SCANCODE_RALT: return 0xffea;
+        case SDL_SCANCODE_RGUI: return 0xffec;
+        default: break;
+    }
+    if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F12) return 0xffbe + (k.scancode - SDL_SCANCODE_F1);
+    if (k.scancode >= SDL_SCANCODE_KP_1 && k.scancode <= SDL_SCANCODE_KP_0) {
+        // 1..9 then 0; without Num Lock, the moves: End, Down, Next, Left, Begin, Right, Home, Up, Prior, Insert.
+        static const unsigned moves[10] = {0xff9c, 0xff99, 0xff9b, 0xff96, 0xff9d, 0xff98, 0xff95, 0xff97, 0xff9a, 0xff9e};
+        const int i = k.scancode - SDL_SCANCODE_KP_1;
+        return num ? 0xffb0 + (i + 1) % 10 : moves[i];
+    }
+    unsigned c = static_cast<unsigned>(k.sym);
+    if (c >= 0x20 && c < 0x40000000) {
+        if ((k.mod & KMOD_SHIFT) && c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        return c < 0x100 ? c : 0x1000000 + c;
+    }
+    return 0xffffff;  // VoidSymbol
+}
+
+unsigned keycode_of(SDL_Scancode s) {
+    // Linux's key codes (linux/input-event-codes.h) by SDL's scancode, from A (4) to Keypad . (99).
+    static const unsigned char codes[] = {
+        30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // A..Z
+        2, 3, 4, 5, 6, 7, 8, 9, 10, 11,                                                                 // 1..0
+        28, 1, 14, 15, 57, 12, 13, 26, 27, 43, 43, 39, 40, 41, 51, 52, 53, 58,  // Return .. Caps Lock
+        59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88,                         // F1..F12
+        99, 70, 119, 110, 102, 104, 111, 107, 109, 106, 105, 108, 103,          // Print .. Up
+        69, 98, 55, 74, 78, 96, 79, 80, 81, 75, 76, 77, 71, 72, 73, 82, 83,     // Num Lock .. Keypad .
+    };
+    static_assert(sizeof codes == SDL_SCANCODE_KP_PERIOD - SDL_SCANCODE_A + 1);
+    unsigned code = 0;
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_KP_PERIOD) code = codes[s - SDL_SCANCODE_A];
+    switch (s) {
+        case SDL_SCANCODE_NONUSBACKSLASH: code = 86; break;
+        case SDL_SCANCODE_APPLICATION: code = 127; break;
+        case SDL_SCANCODE_LCTRL: code = 29; break;
+        case SDL_SCANCODE_LSHIFT: code = 42; break;
+        case SDL_SCANCODE_LALT: code = 56; break;
+        case SDL_SCANCODE_LGUI: code = 125; break;
+        case SDL_SCANCODE_RCTRL: code = 97; break;
+        case SDL_SCANCODE_RSHIFT: code = 54; break;
+        case SDL_SCANCODE_RALT: code = 100; break;
+        case SDL_SCANCODE_RGUI: code = 126; break;
+        default: break;
+    }
+    return code ? code + 8 : 0;
+}
+
+unsigned state_of(Uint16 mod) {
+    unsigned s = 0;
+    if (mod & KMOD_SHIFT) s |= 1 << 0;
+    if (mod & KMOD_CAPS) s |= 1 << 1;
+    if (mod & KMOD_CTRL) s |= 1 << 2;
+    if (mod & KMOD_ALT) s |= 1 << 3;
+    if (mod & KMOD_NUM) s |= 1 << 4;
+    if (mod & KMOD_GUI) s |= 1 << 6;
+    return s;
+}
+
+// A key on its way to the listeners, and their answer.
+struct KeyJob {
+    AtkKeyEventStruct event{};
+    std::string string;
+    std::mutex m;
+    std::condition_variable answered;
+    bool done = false, taken = false;
+};
+
+}  // namespace
+
+void start(const char* title) {
+    Ear& e = ear();
+    if (e.on || !screen_reader_wanted()) return;
+    // ATK brings GLib and GObject with it; the bridge, AT-SPI's own library.
+    void* atk = dlopen("libatk-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (!atk) return;
+    bool all = true;
+#define PISICA_TAKE(f) all = take(atk, #f, e.a.f) && all;
+    PISICA_ATK_CALLS(PISICA_TAKE)
+#undef PISICA_TAKE
+    void* bridge = all ? dlopen("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_GLOBAL) : nullptr;
+    if (!bridge || !take(bridge, "atk_bridge_adaptor_init", e.a.atk_bridge_adaptor_init)) return;
+    e.title = title ? title : "";
+    e.name = screen_name();
+    e.on = true;
+    std::thread(serve).detach();
+}
+
+bool on() { return ear().on; }
+
+void hear(const Words& words) {
+    if (!words.fresh()) return;
+    std::vector<std::string> texts(words.screen->begin() + static_cast<std::ptrdiff_t>(words.first_new), words.screen->end());
+    on_glib([new_screen = words.new_screen, texts = std::move(texts)]() {
+        Ear& e = ear();
+        if (e.flowing)
+            insert({{new_screen, texts}});
+        else
+            e.held.emplace_back(new_screen, texts);
+    });
+}
+
+void place(int x, int y, int width, int height) {
+    Ear& e = ear();
+    e.x = x, e.y = y, e.width = width, e.height = height;
+}
+
+bool key(const SDL_KeyboardEvent& k) {
+    Ear& e = ear();
+    if (!e.bridged) return false;
+    auto job = std::make_shared<KeyJob>();
+    const SDL_Keysym& s = k.keysym;
+    const unsigned sym = keysym_of(s);
+    if (sym < 0x100 && sym >= 0x20) utf8::append(job->string, static_cast<char32_t>(sym));
+    else job->string = SDL_GetKeyName(s.sym);
+    job->event.type = k.type == SDL_KEYDOWN ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    job->event.state = state_of(s.mod);
+    job->event.keyval = sym;
+    job->event.keycode = static_cast<guint16>(keycode_of(s.scancode));
+    job->event.timestamp = k.timestamp;
+    on_glib([job]() {
+        job->event.string = job->string.data();
+        job->event.length = static_cast<gint>(job->string.size());
+        bool taken = false;
+        for (const auto& [listener, data] : ear().key_listeners)
+            if (listener && listener(&job->event, data)) taken = true;
+        std::lock_guard<std::mutex> lock(job->m);
+        job->done = true, job->taken = taken;
+        job->answered.notify_one();
+    });
+    // A release only follows its press: nobody takes it from the game, which never reads releases.
+    if (k.type != SDL_KEYDOWN) return false;
+    std::unique_lock<std::mutex> lock(job->m);
+    job->answered.wait_for(lock, std::chrono::milliseconds(500), [&] { return job->done; });
+    return job->taken;
+}
+
+}  // namespace bgi::atspi
