@@ -1,10 +1,5 @@
 // A real screen reader plays the page: Orca reads headed Chromium through AT-SPI, on a desktop of the
-// test's own: Xvfb and openbox, a private D-Bus session bus with the accessibility bus started on it, the
-// accessibility settings on, PulseAudio with a null sink where speech-dispatcher's voice (espeak-ng)
-// goes. The keys are real X key presses, so that Orca sees them first, as it sees a player's, and each
-// is pressed only once the voice has finished: what Orca speaks is read from its debug output (what it
-// hands speech-dispatcher), written to a terminal of its own (script(1)) so that it comes line by line,
-// not in blocks; when the voice ends is heard on the null sink's monitor.
+// test's own (../orca/desktop.js), each key pressed once the voice has finished.
 //
 // It opens the page as a player does (its address typed, then Enter), plays the intro, round 1's four
 // guesses and its pause, then ends the game with Tab, and checks what Orca said at each step, in order:
@@ -14,188 +9,14 @@
 // wait has a time limit.
 "use strict";
 const assert = require("node:assert/strict");
-const { spawn, spawnSync } = require("node:child_process");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
 const { chromium } = require("playwright-core");
 const { ARTIFACTS, pageUrl, reference } = require("./lib");
+const { log, until, Desktop, bringUp, startOrca, listen, said, turns } = require("../orca/desktop");
 
 const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const since = Date.now();
-const log = (message) => console.log(`# ${((Date.now() - since) / 1000).toFixed(1)} s: ${message}`);
-
-// Waits until check() gives a value, for at most `seconds`; else fails with what did not come.
-async function until(what, seconds, check) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
-    await sleep(100);
-  }
-}
-
-// The desktop: each process started is stopped at the end, in the reverse order.
-class Desktop {
-  constructor() {
-    this.work = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-orca-"));
-    const home = path.join(this.work, "home"), run = path.join(this.work, "run");
-    fs.mkdirSync(home);
-    fs.mkdirSync(run, { mode: 0o700 });
-    this.env = { PATH: process.env.PATH, HOME: home, XDG_RUNTIME_DIR: run, XDG_CONFIG_HOME: path.join(home, ".config"),
-                 XDG_DATA_HOME: path.join(home, ".local/share"), XDG_CACHE_HOME: path.join(home, ".cache"),
-                 LANG: "C.UTF-8", GTK_A11Y: "atspi" };
-    this.processes = [];
-  }
-
-  start(name, command, args, options = {}) {
-    const child = spawn(command, args, { env: this.env, stdio: ["ignore", "pipe", "pipe"], ...options });
-    const entry = { name, child, exited: null, output: "" };
-    child.on("exit", (code, signal) => { entry.exited = signal || code; });
-    child.on("error", (e) => { entry.exited = e.message; });
-    for (const stream of [child.stdout, child.stderr]) {
-      if (stream && !options.keepOutput) stream.on("data", (d) => { entry.output = (entry.output + d).slice(-4000); });
-    }
-    this.processes.push(entry);
-    return entry;
-  }
-
-  // A command run to its end, within 20 s.
-  run(command, args) {
-    const r = spawnSync(command, args, { env: this.env, encoding: "utf8", timeout: 20000 });
-    if (r.status !== 0) throw new Error(`${command} ${args.join(" ")}: ${r.error || r.stderr}`);
-    return r.stdout;
-  }
-
-  alive(entry) {
-    if (entry.exited !== null) throw new Error(`${entry.name} ended (${entry.exited}): ${entry.output}`);
-  }
-
-  async stop() {
-    for (const entry of this.processes.reverse()) {
-      if (entry.stop) await entry.stop();
-      if (entry.exited !== null) continue;
-      entry.child.kill("SIGTERM");
-      const end = Date.now() + 5000;
-      while (entry.exited === null && Date.now() < end) await sleep(50);
-      if (entry.exited === null) entry.child.kill("SIGKILL");
-    }
-    // What the processes leave in the work folder goes with it.
-    fs.rmSync(this.work, { recursive: true, force: true, maxRetries: 5 });
-  }
-}
-
-// Xvfb, openbox, the session bus (its services: dconf only, for the settings), the accessibility bus
-// on it, the accessibility settings, PulseAudio with its null sink, speech-dispatcher.
-async function bringUp(d) {
-  const xvfb = d.start("Xvfb", "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                       { stdio: ["ignore", "ignore", "pipe", "pipe"] });
-  let display = "";
-  xvfb.child.stdio[3].on("data", (data) => { display += data; });
-  await until("Xvfb's display", 20, () => /\n/.test(display));
-  d.env.DISPLAY = ":" + display.trim();
-
-  const services = path.join(d.work, "services");
-  fs.mkdirSync(services);
-  fs.copyFileSync("/usr/share/dbus-1/services/ca.desrt.dconf.service", path.join(services, "ca.desrt.dconf.service"));
-  const config = path.join(d.work, "session.conf");
-  fs.writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=${d.work}</listen>
-  <servicedir>${services}</servicedir>
-  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>
-`);
-  const bus = d.start("dbus-daemon", "dbus-daemon", ["--config-file=" + config, "--nofork", "--print-address=1"]);
-  let address = "";
-  bus.child.stdout.on("data", (data) => { address += data; });
-  await until("the session bus", 20, () => /\n/.test(address) || d.alive(bus));
-  d.env.DBUS_SESSION_BUS_ADDRESS = address.trim();
-
-  d.start("openbox", "openbox", []);
-  const atspi = d.start("at-spi-bus-launcher", "/usr/libexec/at-spi-bus-launcher", ["--launch-immediately"]);
-  const call = ["--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus"];
-  await until("the accessibility bus", 20, () => {
-    d.alive(atspi);
-    return spawnSync("dbus-send", [...call, "org.a11y.Bus.GetAddress"], { env: d.env, timeout: 5000 }).status === 0;
-  });
-  d.run("gsettings", ["set", "org.gnome.desktop.a11y.applications", "screen-reader-enabled", "true"]);
-  assert.equal(d.run("gsettings", ["get", "org.gnome.desktop.a11y.applications", "screen-reader-enabled"]).trim(), "true");
-  for (const property of ["IsEnabled", "ScreenReaderEnabled"]) {
-    d.run("dbus-send", [...call, "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:" + property,
-                        "variant:boolean:true"]);
-  }
-
-  // speech-dispatcher waits for ever on a voice with nowhere to go: PulseAudio gives it a null sink.
-  const pulse = d.start("pulseaudio", "pulseaudio", ["-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
-    "--use-pid-file=no", "-L", "module-native-protocol-unix", "-L", "module-null-sink sink_name=pisica"]);
-  await until("PulseAudio", 20, () => { d.alive(pulse); return fs.existsSync(path.join(d.env.XDG_RUNTIME_DIR, "pulse/native")); });
-  const speechd = d.start("speech-dispatcher", "speech-dispatcher", ["--run-single", "--timeout", "0",
-    "--communication-method", "unix_socket", "--socket-path", "default"]);
-  await until("speech-dispatcher", 20, () => {
-    d.alive(speechd);
-    return fs.existsSync(path.join(d.env.XDG_RUNTIME_DIR, "speech-dispatcher/speechd.sock"));
-  });
-}
-
-// Orca, its debug output read as it comes: each text it hands speech-dispatcher is one thing spoken.
-// script(1) runs it in a session of its own, so it is stopped by its own process id.
-function startOrca(d) {
-  const orca = d.start("orca", "script", ["-qfec", "exec orca --debug --debug-file=/dev/stdout", "/dev/null"],
-                       { keepOutput: true });
-  orca.stop = async () => {
-    let children = "";
-    try { children = fs.readFileSync(`/proc/${orca.child.pid}/task/${orca.child.pid}/children`, "utf8"); } catch (e) { /* gone */ }
-    for (const pid of children.split(" ").filter(Boolean).map(Number)) {
-      try { process.kill(pid, "SIGTERM"); } catch (e) { continue; }
-      for (let i = 0; i < 50 && fs.existsSync("/proc/" + pid); i++) await sleep(100);
-      try { process.kill(pid, "SIGKILL"); } catch (e) { /* ended */ }
-    }
-  };
-  orca.spoken = [];
-  orca.lines = 0;
-  // All of it in the work folder; a failed test leaves it beside its log.
-  orca.debug = path.join(d.work, "orca-debug.log");
-  const debug = fs.openSync(orca.debug, "w");
-  let pending = "", entry = null;
-  const take = () => {
-    if (entry === null) return;
-    // What Orca hands speech-dispatcher, as SSML: its marks and tags go, its entities are decoded.
-    const m = /^\d\d:\d\d:\d\d\.\d+ - SPEECH DISPATCHER: Speaking '([\s\S]*?)' ?(?:\n|$)/.exec(entry);
-    if (m) {
-      // Its log writes a line break as \n.
-      const text = m[1].replace(/<[^>]*>/g, "").replace(/\\n/g, "\n").replace(/&(lt|gt|amp|apos|quot);/g, (_, e) =>
-        ({ lt: "<", gt: ">", amp: "&", apos: "'", quot: '"' })[e]);
-      orca.spoken.push({ at: Date.now(), text });
-      log("Orca: " + JSON.stringify(text));
-    }
-    entry = null;
-  };
-  orca.child.stdout.on("data", (data) => {
-    const lines = (pending + data).split(/\r?\n/);
-    pending = lines.pop();
-    for (const line of lines) {
-      orca.lines++;
-      fs.writeSync(debug, line + "\n");
-      orca.output = (orca.output + line + "\n").slice(-4000);
-      if (/^ {18}/.test(line) && entry !== null) {
-        entry += "\n" + line.slice(18);
-      } else {
-        take();
-        entry = line;
-      }
-    }
-    // An entry is whole once the next one begins; the last is taken when nothing follows soon.
-    clearTimeout(orca.flush);
-    orca.flush = setTimeout(take, 300);
-  });
-  return orca;
-}
 
 // Headed Chromium with its accessibility tree for AT-SPI, no offer to translate the page, nothing off
 // the machine.
@@ -215,25 +36,6 @@ async function startChromium(d) {
   return context;
 }
 
-// The null sink's monitor, a few hundred samples a time: when the voice last made a sound.
-function listen(d) {
-  const monitor = d.start("parec", "parec", ["--raw", "--format=s16le", "--rate=8000", "--channels=1",
-                                             "--latency-msec=50", "-d", "pisica.monitor"], { keepOutput: true });
-  monitor.heard = 0;
-  monitor.child.stdout.on("data", (data) => {
-    for (let i = 0; i + 1 < data.length; i += 2) {
-      if (Math.abs(data.readInt16LE(i)) > 300) {
-        monitor.heard = Date.now();
-        return;
-      }
-    }
-  });
-  return monitor;
-}
-
-// What Orca says for a live region's paragraph: its lines, said as one text.
-const said = (text) => text.replace(/\s+/g, " ").trim();
-
 test("Orca speaks the intro, round 1 and its panels whole and in order; the keys reach the game", { timeout: 480000 }, async () => {
   const d = new Desktop();
   let orca = null;
@@ -246,26 +48,7 @@ test("Orca speaks the intro, round 1 and its panels whole and in order; the keys
     const page = context.pages()[0] || await context.newPage();
     await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
 
-    // Done when the voice has been silent for 1.5 s, and Orca has handed it nothing new meanwhile.
-    const quiet = () => until("the end of speech", 90, () => {
-      d.alive(orca);
-      d.alive(voice);
-      const last = Math.max(voice.heard, orca.spoken.length ? orca.spoken.at(-1).at : 0);
-      return Date.now() - last > 1500;
-    });
-    // A key as a player presses it, once speech has ended; what Orca says for it, once it has said it all.
-    const step = async (label, keys, answered = (texts) => texts.length > 0) => {
-      await quiet();
-      const from = orca.spoken.length;
-      for (const k of keys) d.run("xdotool", ["key", k]);
-      await until(label + ": Orca's answer", 60, () => answered(orca.spoken.slice(from).map((s) => said(s.text))));
-      await quiet();
-      const texts = orca.spoken.slice(from).map((s) => said(s.text));
-      log(`${label}: ${JSON.stringify(texts)}`);
-      // Orca's own echo of the key, when it gives one, comes first; the rest is the page's.
-      if (texts[0] === keys.at(-1).toLowerCase()) texts.shift();
-      return texts;
-    };
+    const { quiet, step } = turns(d, orca, voice);
     const words = (bytes) => said(reference(bytes).words.join(" "));
 
     // The page opened as a player opens it: its address typed into the address bar, then Enter.

@@ -1,0 +1,101 @@
+// A real screen reader plays the game's window: Orca follows build/pisica through AT-SPI (the window's
+// ATK objects and their bridge) on a desktop of the test's own (desktop.js), each key a real X key
+// press, pressed once the voice has finished.
+//
+// It plays the intro and round 1 a key at a time, checking that each wait's new words are said as one
+// text, in the screen's order, nothing else; Orca's review key for the current line (KP_8, Num Lock off:
+// KP_Up) says a line of the current screen, and never reaches the game (which would take it for a row
+// out of range and end); both panels come whole with their places' words. Then the other four rounds go
+// at a player's quick pace, and the end, the final score, is said last; its key ends the game, status 0.
+"use strict";
+const assert = require("node:assert/strict");
+const { spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+const { test } = require("node:test");
+const { log, until, Desktop, bringUp, startOrca, listen, said, turns } = require("./desktop");
+
+const GAME = process.env.PISICA_WINDOW;
+const HEADLESS = process.env.PISICA_HEADLESS;
+const DATA = path.join(__dirname, "../../data/matrice.in");
+const ARTIFACTS = process.env.PISICA_ARTIFACTS || "";
+const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
+
+// The bytes of these keys (xdotool names, ../scenarios.json), in PISICA_KEYS' language.
+function script(keys) {
+  const named = SCENARIOS.keys.named;
+  const bytes = keys.flatMap((k) => (named[k] ? named[k].bytes : [k.charCodeAt(0)]));
+  return bytes.map((b) => (b === 92 ? "\\\\" : b < 32 || b > 126 ? "\\x" + b.toString(16).padStart(2, "0") : String.fromCharCode(b))).join("");
+}
+
+// What pisica-headless's listener hears of its current screen where it waits after these keys.
+function heard(keys, work) {
+  const file = path.join(work, "words.txt");
+  fs.rmSync(file, { force: true });
+  const run = spawnSync(HEADLESS, [DATA], { env: { PISICA_KEYS: script(keys), PISICA_WORDS: file }, encoding: "utf8" });
+  if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
+  const lines = fs.readFileSync(file, "utf8").split("\n").slice(0, -1);
+  return lines.slice(lines.lastIndexOf("screen") + 1).filter((l) => l.startsWith("= ")).map((l) => l.slice(2));
+}
+
+test("Orca follows the window: each wait said in order, the panels with their words, review, the end", { timeout: 400000 }, async () => {
+  assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
+  const game = SCENARIOS.sequences.game.keys;
+  const d = new Desktop();
+  let orca = null;
+  try {
+    await bringUp(d);
+    log("the desktop is up on " + d.env.DISPLAY);
+    const voice = listen(d);
+    orca = startOrca(d);
+    await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
+    const { quiet, step } = turns(d, orca, voice);
+    await quiet();
+
+    const folder = path.join(d.work, "game");
+    fs.mkdirSync(folder);
+    const app = d.start("pisica", GAME, [DATA], { cwd: folder });
+    // The window, its screen, then the intro: said once, whole.
+    const intro = said(heard([], d.work).join(" "));
+    await until("the intro", 60, () => { d.alive(app); return orca.spoken.some((s) => said(s.text) === intro); });
+    await quiet();
+    const opened = orca.spoken.map((s) => said(s.text));
+    log("opened: " + JSON.stringify(opened));
+    assert.equal(opened.filter((t) => t === intro).length, 1, "the intro, once: " + JSON.stringify(opened));
+    assert.equal(opened.at(-1), intro, "the intro after the window: " + JSON.stringify(opened));
+
+    // Round 1 a key at a time: each wait's new words, as one text. The review key after the first row.
+    for (let i = 0; i < 10; i++) {
+      const got = await step(`key ${i + 1}`, [game[i]]);
+      const now = heard(game.slice(0, i + 1), d.work), before = heard(game.slice(0, i), d.work);
+      const fresh = i === 0 || i === 9 ? now : now.slice(before.length);  // 1 and the pause's key: a new screen
+      assert.deepEqual(got, [said(fresh.join(" "))], `key ${i + 1}`);
+      if (i === 1) {
+        const line = await step("the current line", ["KP_Up"]);
+        assert.deepEqual(line, [said(now.at(-1))], "the review key says the current screen's last line");
+      }
+      if (i === 8) {
+        // The pause: both panels whole, their titles and each of their rows with its places' words.
+        assert.equal(fresh.filter((t) => /^[-*$] [-*$] [-*$]: \S/.test(t)).length, 6, "six rows: " + JSON.stringify(fresh));
+        assert.equal(fresh.filter((t) => /^ Solutia (ta|corecta) $/.test(t)).length, 2, "two panels: " + JSON.stringify(fresh));
+      }
+    }
+
+    // The other rounds at a player's quick pace; the end, said last, is the final screen.
+    await quiet();
+    const from = orca.spoken.length;
+    d.run("xdotool", ["key", "--delay", "150", ...game.slice(10, -1)]);
+    const end = said(heard(game.slice(0, -1), d.work).join(" "));
+    await until("the end", 120, () => { d.alive(app); return orca.spoken.slice(from).some((s) => said(s.text) === end); });
+    await quiet();
+    assert.equal(said(orca.spoken.at(-1).text), end, "the end, last");
+    d.run("xdotool", ["key", game.at(-1)]);
+    await until("the game's end", 10, () => app.exited !== null);
+    assert.equal(app.exited, 0, "the game ends well: " + app.output);
+  } catch (e) {
+    if (orca && ARTIFACTS && fs.existsSync(orca.debug)) fs.copyFileSync(orca.debug, path.join(ARTIFACTS, "e2e-orca-debug.log"));
+    throw e;
+  } finally {
+    await d.stop();
+  }
+});
