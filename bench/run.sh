@@ -17,7 +17,9 @@ if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
 # The X server and weston are the window tests' own (tests/kit): they stop when this script ends.
 source "$here/../tests/kit/kit.sh"
 E2E_DEPS=bench
-e2e_need Xvfb valgrind weston openbox xprop
+e2e_need Xvfb valgrind weston openbox xprop dbus-daemon dbus-send
+[ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+  e2e_skip "no accessibility bus or no Atspi for python3 here: bash scripts/deps.sh bench installs them"
 for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe tests/kit/xwin; do
   [ -x "$build/$f" ] || e2e_skip "$build/$f is not built: make bench builds it"
 done
@@ -59,6 +61,9 @@ keys_game=$("$build/bench/key_echo" $keys)
 keys_bare=$("$build/bench/bare_window" --keys $keys)
 read -r key_game_med key_game_p99 <<<"$keys_game"
 read -r key_bare_med key_bare_p99 <<<"$keys_bare"
+# Key -> words on the accessibility bus: the game with a screen reader wanted, a key in every 5 above.
+keys_words=$(/usr/bin/python3 "$here/key_words.py" "$build/pisica" $((keys / 5)))
+read -r words_med words_p99 <<<"$keys_words"
 
 # Key -> echo with the window full screen, where the canvas is shown at x2: a 2560x1440 X server of its
 # own, started by the kit in a subshell, and openbox, which grants full screen.
@@ -110,7 +115,7 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 
 # Every figure of the table, or no table: a figure that was not measured fails the run.
 for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b icpu_g icpu_b \
-  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 instructions \
+  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 words_med words_p99 instructions \
   wl_start_g wl_start_b wl_rss_g wl_rss_b wl_scpu_g wl_scpu_b; do
   [[ ${!figure:-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "run.sh: no figure for $figure (\"${!figure:-}\")" >&2; exit 1; }
 done
@@ -131,6 +136,8 @@ row "key -> echo on screen, 99th pct (ms)" "$(ms "$key_game_p99")" "$(ms "$key_b
   "$(ratio "$key_game_p99" "$key_bare_p99")" "<= 1 ms"
 row "  full screen at x2, median (ms)" "$(ms "$key_full_med")" "-" "-" "<= 1 ms"
 row "  full screen at x2, 99th pct (ms)" "$(ms "$key_full_p99")" "-" "-" "<= 1 ms"
+row "key -> words on the a11y bus, median (ms)" "$(ms "$words_med")" "-" "-" "tracked"
+row "key -> words on the a11y bus, 99th pct (ms)" "$(ms "$words_p99")" "-" "-" "<= 16.7 ms"
 row "instructions, whole game, headless" "$instructions" "-" "-" "tracked"
 row "under weston (Wayland), both on a renderer:" "" "" "" ""
 row "start-up: exec -> intro on screen (ms)" "$wl_start_g" "$wl_start_b" "$(ratio "$wl_start_g" "$wl_start_b")" "known"
