@@ -230,4 +230,23 @@ function turns(d, orca, voice) {
   return { quiet, step };
 }
 
-module.exports = { sleep, log, until, Desktop, bringUp, startOrca, listen, said, turns };
+// A desktop with Orca running and its voice heard: body(d, orca, voice) plays there. When it fails,
+// Orca's whole debug output is left as `debugCopy`; the desktop is stopped whatever happens.
+async function withOrca(debugCopy, body) {
+  const d = new Desktop();
+  let orca = null;
+  try {
+    await bringUp(d);
+    log("the desktop is up on " + d.env.DISPLAY);
+    const voice = listen(d);
+    orca = startOrca(d);
+    await body(d, orca, voice);
+  } catch (e) {
+    if (orca && debugCopy && fs.existsSync(orca.debug)) fs.copyFileSync(orca.debug, debugCopy);
+    throw e;
+  } finally {
+    await d.stop();
+  }
+}
+
+module.exports = { sleep, log, until, said, turns, withOrca };

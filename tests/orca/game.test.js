@@ -13,7 +13,7 @@ const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
-const { log, until, Desktop, bringUp, startOrca, listen, said, turns } = require("./desktop");
+const { log, until, said, turns, withOrca } = require("./desktop");
 
 const GAME = process.env.PISICA_WINDOW;
 const HEADLESS = process.env.PISICA_HEADLESS;
@@ -41,13 +41,7 @@ function heard(keys, work) {
 test("Orca follows the window: each wait said in order, the panels with their words, review, the end", { timeout: 400000 }, async () => {
   assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
   const game = SCENARIOS.sequences.game.keys;
-  const d = new Desktop();
-  let orca = null;
-  try {
-    await bringUp(d);
-    log("the desktop is up on " + d.env.DISPLAY);
-    const voice = listen(d);
-    orca = startOrca(d);
+  await withOrca(ARTIFACTS && path.join(ARTIFACTS, "e2e-orca-debug.log"), async (d, orca, voice) => {
     await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
     const { quiet, step } = turns(d, orca, voice);
     await quiet();
@@ -92,10 +86,5 @@ test("Orca follows the window: each wait said in order, the panels with their wo
     d.run("xdotool", ["key", game.at(-1)]);
     await until("the game's end", 10, () => app.exited !== null);
     assert.equal(app.exited, 0, "the game ends well: " + app.output);
-  } catch (e) {
-    if (orca && ARTIFACTS && fs.existsSync(orca.debug)) fs.copyFileSync(orca.debug, path.join(ARTIFACTS, "e2e-orca-debug.log"));
-    throw e;
-  } finally {
-    await d.stop();
-  }
+  });
 });

@@ -14,7 +14,7 @@ const path = require("node:path");
 const { test } = require("node:test");
 const { chromium } = require("playwright-core");
 const { ARTIFACTS, pageUrl, reference } = require("./lib");
-const { log, until, Desktop, bringUp, startOrca, listen, said, turns } = require("../orca/desktop");
+const { sleep, log, until, said, turns, withOrca } = require("../orca/desktop");
 
 const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
 
@@ -37,13 +37,7 @@ async function startChromium(d) {
 }
 
 test("Orca speaks the intro, round 1 and its panels whole and in order; the keys reach the game", { timeout: 480000 }, async () => {
-  const d = new Desktop();
-  let orca = null;
-  try {
-    await bringUp(d);
-    log("the desktop is up on " + d.env.DISPLAY);
-    const voice = listen(d);
-    orca = startOrca(d);
+  await withOrca(path.join(ARTIFACTS, "web-orca-debug.log"), async (d, orca, voice) => {
     const context = await startChromium(d);
     const page = context.pages()[0] || await context.newPage();
     await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
@@ -90,10 +84,5 @@ test("Orca speaks the intro, round 1 and its panels whole and in order; the keys
     const game = orca.spoken.map((s) => said(s.text)).filter((t) => /Linia =|Coloana =|Solutia|Doresti|Jocul/.test(t));
     assert.deepEqual(game.filter((t, i) => game.indexOf(t) !== i && !/^\d; (Linia|Coloana) =$/.test(t)), [],
                      "said twice: " + JSON.stringify(game));
-  } catch (e) {
-    if (orca && fs.existsSync(orca.debug)) fs.copyFileSync(orca.debug, path.join(ARTIFACTS, "web-orca-debug.log"));
-    throw e;
-  } finally {
-    await d.stop();
-  }
+  });
 });
