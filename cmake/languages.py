@@ -57,7 +57,8 @@ def desktop(msgfmt, entry_in, entry_out, paths):
     with open(entry_in, encoding="utf-8") as f:
         entry = f.read().rstrip("\n").split("\n")
     langs = catalogs(msgfmt, paths)
-    actions = [f"Actions={''.join(code + ';' for code, _ in langs)}"]
+    # No catalog, no action: an empty Actions key is no valid entry.
+    actions = [f"Actions={''.join(code + ';' for code, _ in langs)}"] if langs else []
     # The Actions key belongs to the main group, the template's only one.
     if any(line.startswith("Actions=") for line in entry) or [l for l in entry if l.startswith("[")] != ["[Desktop Entry]"]:
         sys.exit(f"{entry_in}: a desktop entry of one group, without actions of its own, is expected")
