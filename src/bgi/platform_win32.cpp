@@ -29,7 +29,8 @@
 // at once.) The window takes the program's icon (resource 1) when the program carries one.
 //
 // The program's arguments (arguments.h) come from the wide command line, split as the C runtime splits
-// it, and go to the game as UTF-8: main's own argv is in the ANSI code page, which loses letters. A file
+// it, and go to the game as UTF-8: main's own argv is in the ANSI code page, which loses letters; and the
+// console shows the program's UTF-8 output while it runs. A file
 // they name is opened by its wide name (the wchar_t overload that mingw-w64's libstdc++ and MSVC give
 // file streams; std::filesystem::path would do the same at some 40 KB more).
 #include <algorithm>
@@ -439,6 +440,11 @@ std::string utf8(const std::wstring& w) {
 void open_file(std::ifstream& file, const std::string& name) { file.open(platform::wide(name).c_str()); }
 
 std::vector<std::string> arguments(int, char**) {
+    // What the program writes is UTF-8 (its messages in every language): the console shows it as such
+    // while the program runs, and gets its own code page back when the program ends.
+    static const UINT console_page = GetConsoleOutputCP();
+    if (console_page != 0 && console_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit([] { SetConsoleOutputCP(console_page); });
     std::vector<std::string> result;
     for (const std::wstring& word : split(GetCommandLineW())) result.push_back(utf8(word));
     return result;
