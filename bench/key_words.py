@@ -3,7 +3,11 @@
 the game's words for it, as a screen reader receives them (AT-SPI's object:text-changed:insert).
 
   key_words.py GAME N    plays N keys (whole games on the sample data, one after another) in the X
-                         server on DISPLAY, and prints "median_us p99_us"
+                         server on DISPLAY, and prints "median_us p99_us first_us": the median and
+                         99th percentile of every key but each game's first, and the median of those
+                         first keys, timed apart: the first finds the game's process cold (the round's
+                         screen drawn for the first time, the first key through the bridge), a
+                         one-off of each game that would otherwise stand for the 99th percentile
 
 It brings up what a desktop with a screen reader has: a session bus of its own, the accessibility bus on
 it (at-spi-bus-launcher) with org.a11y.Status IsEnabled true, so that the game loads its bridge; it is
@@ -118,7 +122,7 @@ def main():
         processes = bring_up(work, env)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
         keys = XKeys()
-        times = []
+        times, firsts = [], []  # a game's first key apart: it finds the game's process cold
         state = {"sent": None, "game": None, "key": 0, "opened": False}
 
         def next_key():
@@ -139,7 +143,7 @@ def main():
             except GLib.Error:
                 return
             if state["sent"] is not None:
-                times.append(time.monotonic() - state["sent"])
+                (firsts if state["key"] == 1 else times).append(time.monotonic() - state["sent"])
                 state["sent"] = None
             elif not state["opened"]:
                 state["opened"] = True  # the intro: the window has the focus, the keys can come
@@ -162,9 +166,10 @@ def main():
         if len(times) < wanted:
             fail(f"{len(times)} of {wanted} keys' words came")
         times.sort()
+        firsts.sort()
         median = times[len(times) // 2]
         p99 = times[min(len(times) - 1, (len(times) * 99 + 99) // 100 - 1)]
-        print(round(median * 1e6), round(p99 * 1e6))
+        print(round(median * 1e6), round(p99 * 1e6), round(firsts[len(firsts) // 2] * 1e6))
     finally:
         for p in ([state["game"]] if "state" in locals() and state["game"] else []) + processes:
             stop(p)

@@ -63,7 +63,7 @@ read -r key_game_med key_game_p99 <<<"$keys_game"
 read -r key_bare_med key_bare_p99 <<<"$keys_bare"
 # Key -> words on the accessibility bus: the game with a screen reader wanted, a key in every 5 above.
 keys_words=$(/usr/bin/python3 "$here/key_words.py" "$build/pisica" $((keys / 5)))
-read -r words_med words_p99 <<<"$keys_words"
+read -r words_med words_p99 words_first <<<"$keys_words"
 
 # Key -> echo with the window full screen, where the canvas is shown at x2: a 2560x1440 X server of its
 # own, started by the kit in a subshell, and openbox, which grants full screen.
@@ -115,7 +115,7 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 
 # Every figure of the table, or no table: a figure that was not measured fails the run.
 for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b icpu_g icpu_b \
-  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 words_med words_p99 instructions \
+  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 words_med words_p99 words_first instructions \
   wl_start_g wl_start_b wl_rss_g wl_rss_b wl_scpu_g wl_scpu_b; do
   [[ ${!figure:-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "run.sh: no figure for $figure (\"${!figure:-}\")" >&2; exit 1; }
 done
@@ -138,6 +138,7 @@ row "  full screen at x2, median (ms)" "$(ms "$key_full_med")" "-" "-" "<= 1 ms"
 row "  full screen at x2, 99th pct (ms)" "$(ms "$key_full_p99")" "-" "-" "<= 1 ms"
 row "key -> words on the a11y bus, median (ms)" "$(ms "$words_med")" "-" "-" "tracked"
 row "key -> words on the a11y bus, 99th pct (ms)" "$(ms "$words_p99")" "-" "-" "<= 16.7 ms"
+row "  a game's first key, median (ms)" "$(ms "$words_first")" "-" "-" "tracked"
 row "instructions, whole game, headless" "$instructions" "-" "-" "tracked"
 row "under weston (Wayland), both on a renderer:" "" "" "" ""
 row "start-up: exec -> intro on screen (ms)" "$wl_start_g" "$wl_start_b" "$(ratio "$wl_start_g" "$wl_start_b")" "known"

@@ -7,6 +7,10 @@
 // KP_Up) says a line of the current screen, and never reaches the game (which would take it for a row
 // out of range and end); both panels come whole with their places' words. Then the other four rounds go
 // at a player's quick pace, and the end, the final score, is said last; its key ends the game, status 0.
+//
+// With PISICA_ORCA_WAYLAND=1 the game is a Wayland client of weston, nested in the desktop's X server
+// (the keys typed into weston's window reach it), and the test is shorter: the intro, the round's first
+// row and column, the review key, then a row out of range (9) that ends the game.
 "use strict";
 const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
@@ -19,6 +23,7 @@ const GAME = process.env.PISICA_WINDOW;
 const HEADLESS = process.env.PISICA_HEADLESS;
 const DATA = path.join(__dirname, "../../data/matrice.in");
 const ARTIFACTS = process.env.PISICA_ARTIFACTS || "";
+const WAYLAND = process.env.PISICA_ORCA_WAYLAND === "1";
 const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
 
 // The bytes of these keys (xdotool names, ../scenarios.json), in PISICA_KEYS' language.
@@ -38,17 +43,32 @@ function heard(keys, work) {
   return lines.slice(lines.lastIndexOf("screen") + 1).filter((l) => l.startsWith("= ")).map((l) => l.slice(2));
 }
 
+// Weston in the desktop's X server, the keyboard given to its window; the game's environment there.
+async function weston(d) {
+  const log = path.join(d.work, "weston.log");
+  const w = d.start("weston", "weston", ["--backend=x11-backend.so", "--use-pixman", "--width=1200", "--height=700",
+    "--socket=wayland-orca", "--log=" + log, "--config=" + path.join(__dirname, "../kit/weston.ini")]);
+  let window = null;
+  await until("weston's window", 30, () => {
+    d.alive(w);
+    window = fs.existsSync(log) && /window id (\d+)/.exec(fs.readFileSync(log, "utf8"));
+    return window && fs.existsSync(path.join(d.env.XDG_RUNTIME_DIR, "wayland-orca"));
+  });
+  d.run("xdotool", ["mousemove", "0", "0", "mousemove", "0", "720", "windowfocus", "--sync", window[1]]);
+  return { ...d.env, WAYLAND_DISPLAY: "wayland-orca", SDL_VIDEODRIVER: "wayland", MESA_SHADER_CACHE_DISABLE: "true" };
+}
+
 test("Orca follows the window: each wait said in order, the panels with their words, review, the end", { timeout: 400000 }, async () => {
   assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
   const game = SCENARIOS.sequences.game.keys;
-  await withOrca(ARTIFACTS && path.join(ARTIFACTS, "e2e-orca-debug.log"), async (d, orca, voice) => {
+  await withOrca(ARTIFACTS && path.join(ARTIFACTS, WAYLAND ? "e2e-orca-weston-debug.log" : "e2e-orca-debug.log"), async (d, orca, voice) => {
     await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
     const { quiet, step } = turns(d, orca, voice);
     await quiet();
 
     const folder = path.join(d.work, "game");
     fs.mkdirSync(folder);
-    const app = d.start("pisica", GAME, [DATA], { cwd: folder });
+    const app = d.start("pisica", GAME, [DATA], { cwd: folder, env: WAYLAND ? await weston(d) : d.env });
     // The window, its screen, then the intro: said once, whole.
     const intro = said(heard([], d.work).join(" "));
     await until("the intro", 60, () => { d.alive(app); return orca.spoken.some((s) => said(s.text) === intro); });
@@ -59,7 +79,7 @@ test("Orca follows the window: each wait said in order, the panels with their wo
     assert.equal(opened.at(-1), intro, "the intro after the window: " + JSON.stringify(opened));
 
     // Round 1 a key at a time: each wait's new words, as one text. The review key after the first row.
-    for (let i = 0; i < 10; i++) {
+    for (let i = 0; i < (WAYLAND ? 3 : 10); i++) {
       const got = await step(`key ${i + 1}`, [game[i]]);
       const now = heard(game.slice(0, i + 1), d.work), before = heard(game.slice(0, i), d.work);
       const fresh = i === 0 || i === 9 ? now : now.slice(before.length);  // 1 and the pause's key: a new screen
@@ -73,6 +93,15 @@ test("Orca follows the window: each wait said in order, the panels with their wo
         assert.equal(fresh.filter((t) => /^[-*$] [-*$] [-*$]: \S/.test(t)).length, 6, "six rows: " + JSON.stringify(fresh));
         assert.equal(fresh.filter((t) => /^ Solutia (ta|corecta) $/.test(t)).length, 2, "two panels: " + JSON.stringify(fresh));
       }
+    }
+
+    if (WAYLAND) {
+      // A row out of range ends the game once its column is read.
+      assert.deepEqual(await step("9 as a row", ["9"]), [said(heard([...game.slice(0, 3), "9"], d.work).slice(-2).join(" "))]);
+      d.run("xdotool", ["key", "9"]);
+      await until("the game's end", 10, () => app.exited !== null);
+      assert.equal(app.exited, 0, "the game ends well: " + app.output);
+      return;
     }
 
     // The other rounds at a player's quick pace; the end, said last, is the final screen.

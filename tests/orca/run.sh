@@ -8,5 +8,6 @@ source "$here/need.sh"
 
 node=${PISICA_NODE:-node}
 command -v "$node" >/dev/null || e2e_skip "no Node.js here: bash scripts/deps.sh orca installs it (make test does)"
+[ "${PISICA_ORCA_WAYLAND:-0}" = 0 ] || e2e_need weston
 orca_need
 exec "$node" --test "$here/game.test.js"
