@@ -26,7 +26,8 @@
 //
 // GLib runs on a thread of its own, sleeping in its main loop (no polling); every ATK call is made
 // there, the game's thread handing over its words and keys. A key waits for the listeners' answer, at
-// most half a second.
+// most half a second; after a wait that long, keys go to the game without waiting until the listeners
+// have caught up.
 #include "atspi.h"
 
 #include <atk/atk.h>
@@ -64,7 +65,7 @@ namespace {
     X(dbus_message_iter_get_basic) X(dbus_message_unref)
 
 #define PISICA_ATK_CALLS(X)                                                                            \
-    X(g_main_loop_new) X(g_main_loop_run) X(g_main_context_invoke_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
+    X(g_main_loop_new) X(g_main_loop_run) X(g_idle_add_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
     X(g_type_register_static_simple) X(g_type_add_interface_static) X(g_type_class_ref) X(g_object_new) \
     X(g_object_ref) X(g_signal_emit_by_name) X(atk_object_get_type) X(atk_text_get_type)               \
     X(atk_component_get_type) X(atk_window_get_type) X(atk_util_get_type) X(atk_state_set_new)        \
@@ -146,6 +147,7 @@ struct Ear {
     Atk a;
     std::atomic<bool> on{false};
     std::atomic<bool> bridged{false};  // the bridge is there: keys go to its listeners
+    std::atomic<bool> late{false};     // the listeners let a key wait too long: keys no longer wait
     std::string title, name;  // the window's, and the screen's
     std::atomic<int> x{0}, y{0}, width{0}, height{0};  // the window, on the desktop
 
@@ -167,12 +169,13 @@ Ear& ear() {
     return e;
 }
 
-// Runs `f` on GLib's thread.
+// Runs `f` on GLib's thread, in its main loop, after the jobs given before. (Not through
+// g_main_context_invoke, which runs a job on the caller's thread while the loop has not begun.)
 template <class F>
 void on_glib(F f) {
     auto* job = new F(std::move(f));
-    ear().a.g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
+    ear().a.g_idle_add_full(
+        G_PRIORITY_DEFAULT,
         [](gpointer p) -> gboolean {
             (*static_cast<F*>(p))();
             return G_SOURCE_REMOVE;
@@ -628,11 +631,14 @@ bool key(const SDL_KeyboardEvent& k) {
         std::lock_guard<std::mutex> lock(job->m);
         job->done = true, job->taken = taken;
         job->answered.notify_one();
+        ear().late = false;
     });
-    // A release only follows its press: nobody takes it from the game, which never reads releases.
-    if (k.type != SDL_KEYDOWN) return false;
+    // A release only follows its press: nobody takes it from the game, which never reads releases. While
+    // the listeners are late, keys go to the game at once: a stalled bus never holds the game up for
+    // more than one key's wait, whatever the keys that come.
+    if (k.type != SDL_KEYDOWN || e.late) return false;
     std::unique_lock<std::mutex> lock(job->m);
-    job->answered.wait_for(lock, std::chrono::milliseconds(500), [&] { return job->done; });
+    if (!job->answered.wait_for(lock, std::chrono::milliseconds(500), [&] { return job->done; })) e.late = true;
     return job->taken;
 }
 
