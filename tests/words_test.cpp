@@ -2,6 +2,7 @@
 // language, a key's stray byte as valid UTF-8, and nothing fresh when nothing was drawn.
 #include "limba.h"
 #include "play.h"
+#include "listener.h"
 #include "words.h"
 
 namespace {
@@ -64,23 +65,34 @@ TEST_F(Words, EachWaitHearsWhatCameSinceTheLastAndANewScreenWhole) {
     EXPECT_EQ(h[2].words, (std::vector<std::string>{"1;", "Coloana ="}));
 }
 
-TEST_F(Words, StrayBytesAreHeardAsValidUtf8AndNothingNewIsNotFresh) {
+// A listener of the test's own, which keeps what it is handed.
+struct Ear final : bgi::Listener {
+    std::vector<bgi::News> heard;
+    std::vector<std::string> opened;
+    int keys = 0, closed = 0;
+    void open(const bgi::Opening& o) override { opened.push_back(o.name); }
+    void hear(const bgi::News& n) override { heard.push_back(n); }
+    void key() override { ++keys; }
+    void close(const bgi::News&) override { ++closed; }
+};
+
+TEST_F(Words, StrayBytesAreHeardAsValidUtf8AndNothingNewIsNotNews) {
     initwindow(1200, 650, titlu_fereastra);
-    bgi::Words w = bgi::new_words();
+    Ear ear;
+    bgi::listen::add(ear);
+    bgi::News w = bgi::listen::catch_up(ear);
     EXPECT_TRUE(w.new_screen);
-    EXPECT_FALSE(bgi::new_words().fresh());  // the window's empty first screen, already heard
+    EXPECT_TRUE(bgi::listen::catch_up(ear).empty());  // the window's empty first screen, already heard
 
     // A key's echo is its Latin-1 byte; UTF-8 from the catalogs stays as it is.
     outtextxy(10, 10, "\xE9;");
     outtextxy(10, 30, "\xC3\xA9t\xC3\xA9");
     outtextxy(10, 50, "\xC3(");
-    w = bgi::new_words();
+    w = bgi::listen::catch_up(ear);
     EXPECT_FALSE(w.new_screen);
-    ASSERT_TRUE(w.fresh());
-    EXPECT_EQ(std::vector<std::string>(w.screen->begin() + w.first_new, w.screen->end()),
-              (std::vector<std::string>{"\xC3\xA9;", "\xC3\xA9t\xC3\xA9", "\xC3\x83("}));
+    EXPECT_EQ(w.words, (std::vector<std::string>{"\xC3\xA9;", "\xC3\xA9t\xC3\xA9", "\xC3\x83("}));
     EXPECT_EQ(bgi::screen_texts().front(), "\xE9;");  // drawn as it came
-    EXPECT_FALSE(bgi::new_words().fresh());
+    EXPECT_TRUE(bgi::listen::catch_up(ear).empty());
 
     // Words said for a text replace it; said before any text of a screen, nothing.
     cleardevice();
@@ -88,17 +100,52 @@ TEST_F(Words, StrayBytesAreHeardAsValidUtf8AndNothingNewIsNotFresh) {
     EXPECT_TRUE(bgi::screen_words().empty());
     outtextxy(10, 10, "- $ -");
     bgi::say_as("- $ -: gresit, corect, gresit");
-    w = bgi::new_words();
+    w = bgi::listen::catch_up(ear);
     EXPECT_TRUE(w.new_screen);
-    EXPECT_EQ(w.first_new, 0u);
-    EXPECT_EQ(*w.screen, std::vector<std::string>{"- $ -: gresit, corect, gresit"});
+    EXPECT_EQ(w.words, std::vector<std::string>{"- $ -: gresit, corect, gresit"});
 
     // A screen cleared and left empty is still news: what was heard before is gone.
     cleardevice();
-    w = bgi::new_words();
+    w = bgi::listen::catch_up(ear);
     EXPECT_TRUE(w.new_screen);
-    EXPECT_TRUE(w.fresh());
-    EXPECT_TRUE(w.screen->empty());
+    EXPECT_TRUE(w.words.empty());
+    bgi::listen::remove(ear);
+}
+
+// Every listener is handed what is new to it: one that joins mid-screen hears the screen whole, one that
+// left hears nothing more, and the moments reach only those who listen.
+TEST_F(Words, EachListenerHearsWhatIsNewToIt) {
+    Ear early, late;
+    bgi::listen::add(early);
+    initwindow(1200, 650, titlu_fereastra);
+    outtextxy(10, 10, "unu");
+    bgi::listen::waiting();
+    outtextxy(10, 30, "doi");
+    bgi::listen::add(late);
+    bgi::listen::waiting();
+    bgi::listen::waiting();  // nothing new: nobody is told
+    bgi::listen::key();
+    bgi::listen::remove(early);
+    outtextxy(10, 50, "trei");
+    bgi::listen::waiting();
+    closegraph();
+    bgi::listen::remove(late);
+
+    ASSERT_EQ(early.heard.size(), 2u);
+    EXPECT_TRUE(early.heard[0].new_screen);
+    EXPECT_EQ(early.heard[0].words, std::vector<std::string>{"unu"});
+    EXPECT_FALSE(early.heard[1].new_screen);
+    EXPECT_EQ(early.heard[1].words, std::vector<std::string>{"doi"});
+    EXPECT_EQ(early.closed, 0);
+    ASSERT_EQ(late.heard.size(), 2u);
+    EXPECT_TRUE(late.heard[0].new_screen);
+    EXPECT_EQ(late.heard[0].words, (std::vector<std::string>{"unu", "doi"}));
+    EXPECT_EQ(late.heard[1].words, std::vector<std::string>{"trei"});
+    EXPECT_EQ(early.keys, 1);
+    EXPECT_EQ(late.keys, 1);
+    EXPECT_EQ(late.closed, 1);
+    EXPECT_EQ(early.opened.size(), 1u);
+    EXPECT_EQ(late.opened.size(), 1u);  // opened as it joined the open window
 }
 
 }  // namespace

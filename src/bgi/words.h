@@ -17,6 +17,14 @@ void say_as(const char* words);
 // backend names it by the window's title.
 void name_screen(const char* name);
 
+// The language the screen's words are in, as a BCP 47 code ("ro", "en", "hu", "uk"): a voice speaks
+// them in it. Said once, before initwindow, as the screen's name is.
+void name_language(const char* code);
+
+// What the game's voice says of itself, in the player's language: as it comes on, as it goes off, and
+// once when it finds a screen reader running beside it (UTF-8). Said once, before initwindow.
+void voice_words(const char* on, const char* off, const char* screen_reader);
+
 }  // namespace bgi
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "core.h"
 #include "graphics.h"
+#include "listener.h"
 #include "platform.h"
 #include "text.h"
 #include "utf8.h"
@@ -25,9 +26,9 @@ struct State {
     std::vector<std::string> texts;  // the current screen's, as drawn
     std::vector<std::string> words;  // and as heard
     int screen = 0;
-    int heard_screen = 0;            // the words a listener has been given: which screen, how many
-    std::size_t heard = 0;
     std::string name;                // the screen's, as heard
+    std::string language;            // the words'
+    VoiceWords voice;
 };
 
 State& state() {
@@ -84,17 +85,6 @@ int screen_number() { return state().screen; }
 
 const std::vector<std::string>& screen_words() { return state().words; }
 
-Words new_words() {
-    State& s = state();
-    Words w;
-    w.screen = &s.words;
-    w.new_screen = s.heard_screen != s.screen;
-    w.first_new = w.new_screen ? 0 : s.heard;
-    s.heard_screen = s.screen;
-    s.heard = s.words.size();
-    return w;
-}
-
 void say_as(const char* words) {
     State& s = state();
     if (!s.words.empty()) s.words.back() = utf8::valid(words ? words : "");
@@ -103,6 +93,19 @@ void say_as(const char* words) {
 void name_screen(const char* name) { state().name = utf8::valid(name ? name : ""); }
 
 const std::string& screen_name() { return state().name; }
+
+void name_language(const char* code) { state().language = utf8::valid(code ? code : ""); }
+
+const std::string& words_language() { return state().language; }
+
+void voice_words(const char* on, const char* off, const char* screen_reader) {
+    VoiceWords& v = state().voice;
+    v.on = utf8::valid(on ? on : "");
+    v.off = utf8::valid(off ? off : "");
+    v.screen_reader = utf8::valid(screen_reader ? screen_reader : "");
+}
+
+const VoiceWords& voice_words() { return state().voice; }
 
 void window_closed() {
     std::fflush(stdout);
@@ -135,6 +138,7 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     s.window_open = true;
     new_screen();
     show(s.canvas.bounds());
+    listen::opened(title ? title : "");
     return 0;
 }
 
@@ -176,7 +180,10 @@ void rectangle(int left, int top, int right, int bottom) {
 int getch() {
     // Without a window no key can ever come: answer at once rather than wait for ever.
     if (!state().window_open && !key_waiting()) return -1;
-    while (!key_waiting()) platform::wait_for_key();
+    while (!key_waiting()) {
+        listen::waiting();
+        platform::wait_for_key();
+    }
     int value = static_cast<signed char>(pop_key());
     log_call("getch", value);
     return value;
@@ -184,7 +191,10 @@ int getch() {
 
 void closegraph(int) {
     State& s = state();
-    if (s.window_open) platform::close_window();
+    if (s.window_open) {
+        listen::closing();
+        platform::close_window();
+    }
     s.window_open = false;
     s.canvas = Canvas{};
     s.texts.clear();

@@ -28,24 +28,19 @@ void clear_keys();
 const std::vector<std::string>& screen_texts();
 int screen_number();
 
-// What a listener hears: the one channel every backend takes its words from. Each text of the screen is
-// heard as valid UTF-8, or as the words the program said for it (words.h). A backend with a listener (a
-// page's live region, the desktop's accessibility interface, the headless record) asks for the new words
-// as it truly waits for a key, and once more as the window closes; one with no listener never asks, and
-// pays nothing but the copy of each text.
-struct Words {
-    bool new_screen = false;  // a screen began since the last words: what was heard before is gone
-    const std::vector<std::string>* screen = nullptr;  // the current screen's words so far, as heard
-    std::size_t first_new = 0;  // screen[first_new...] came since the last words
-    bool fresh() const { return new_screen || first_new < screen->size(); }
-};
-// The words since the last call (all of the screen's when a screen has begun since), marked heard.
-Words new_words();
-// The current screen's words, as heard.
+// What a listener hears of the current screen: each text as valid UTF-8, or as the words the program
+// said for it (words.h). Listeners are handed them through listener.h, each what is new to it.
 const std::vector<std::string>& screen_words();
 // The screen's name, as the program said it (words.h's name_screen), as valid UTF-8; empty when it
 // said none.
 const std::string& screen_name();
+// The words' language, as the program said it (words.h's name_language): a BCP 47 code, or empty.
+const std::string& words_language();
+// What the game's voice says of itself, as the program said it (words.h's voice_words), valid UTF-8.
+struct VoiceWords {
+    std::string on, off, screen_reader;
+};
+const VoiceWords& voice_words();
 
 // The player closed the window: standard output is flushed and the program ends with status 0,
 // wherever it is. Nothing else is torn down: the system takes the window back with the process.

@@ -31,6 +31,7 @@
 
 #include "core.h"
 #include "headless.h"
+#include "listener.h"
 #include "platform.h"
 
 namespace bgi::headless {
@@ -64,12 +65,11 @@ void save_picture() {
     if (t && *t) write_texts(t);
 }
 
-// The listener: each wait's new words kept, and written to PISICA_WORDS when it is set.
-void listen(bool closed) {
-    const Words w = new_words();
+// The record: each wait's new words kept, and written to PISICA_WORDS when it is set.
+void record(const News& news, bool closed) {
     Heard h;
-    h.new_screen = w.new_screen;
-    h.words.assign(w.screen->begin() + static_cast<std::ptrdiff_t>(w.first_new), w.screen->end());
+    h.new_screen = news.new_screen;
+    h.words = news.words;
     h.closed = closed;
     if (const char* p = std::getenv("PISICA_WORDS"); p && *p) {
         if (std::FILE* f = std::fopen(p, "ab")) {
@@ -81,6 +81,12 @@ void listen(bool closed) {
     }
     script().heard.push_back(std::move(h));
 }
+
+struct Record final : Listener {
+    void hear(const News& news) override { record(news, false); }
+    void close(const News& last) override { record(last, true); }
+};
+Record listener;
 
 // The standalone program takes its script from the environment, once, at its first window.
 void read_environment() {
@@ -176,7 +182,9 @@ using namespace bgi::headless;
 
 bool open_window(int, int, const char*, int, int) {
     read_environment();
-    return !script().fail;
+    if (script().fail) return false;
+    listen::add(listener);
+    return true;
 }
 
 void present(const Canvas&, Rect) {}
@@ -184,7 +192,6 @@ void present(const Canvas&, Rect) {}
 void wait_for_key() {
     Script& s = script();
     ++s.waits;
-    listen(false);
     if (s.observer) s.observer();
     if (s.events.empty()) {
         const char* message = "the game waits for a key and the script has none left";
@@ -204,7 +211,6 @@ void wait_for_key() {
 }
 
 void close_window() {
-    listen(true);
     save_picture();
 }
 

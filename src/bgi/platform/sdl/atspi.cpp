@@ -592,10 +592,8 @@ void start(const char* title) {
 
 bool on() { return ear().on; }
 
-void hear(const Words& words) {
-    if (!words.fresh()) return;
-    std::vector<std::string> texts(words.screen->begin() + static_cast<std::ptrdiff_t>(words.first_new), words.screen->end());
-    on_glib([new_screen = words.new_screen, texts = std::move(texts)]() {
+void hear(const News& news) {
+    on_glib([new_screen = news.new_screen, texts = news.words]() {
         Ear& e = ear();
         if (e.flowing)
             insert({{new_screen, texts}});

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "core.h"
+#include "listener.h"
 
 namespace bgi::atspi {
 
@@ -23,7 +24,7 @@ void start(const char* title);
 bool on();
 
 // What the listener hears at a wait: appended to the transcript, a new screen after the ones before.
-void hear(const Words& words);
+void hear(const News& news);
 // The window's place on the desktop and its size, in screen pixels, for the text's extents.
 void place(int x, int y, int width, int height);
 // A key pressed or released, for the screen reader first; true when it took the key, which then

@@ -46,6 +46,7 @@
 #include "core.h"
 #include "icon.h"
 #include "keycodes.h"
+#include "listener.h"
 #include "platform.h"
 #include "scale.h"
 
@@ -274,6 +275,22 @@ void draw_into(SDL_Surface* surface, const Canvas& canvas, const View& v, Rect a
 
 }  // namespace
 
+namespace {
+
+// The screen reader hears what the wait has to say, with the window where it is now.
+struct ScreenReader final : Listener {
+    void hear(const News& news) override {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        atspi::place(x, y, w, h);
+        atspi::hear(news);
+    }
+};
+ScreenReader screen_reader;
+
+}  // namespace
+
 bool open_window(int width, int height, const char* title, int left, int top) {
     // The window surface in software; without this SDL puts it on OpenGL, slower to start, much larger.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -298,6 +315,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     SDL_ShowWindow(window);
     SDL_StartTextInput();
     atspi::start(title);
+    if (atspi::on()) listen::add(screen_reader);
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();
@@ -360,21 +378,8 @@ void present(const Canvas& canvas, Rect changed) {
     }
 }
 
-namespace {
-
-// The screen reader hears what the wait has to say, with the window where it is now.
-void tell_screen_reader() {
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &w, &h);
-    atspi::place(x, y, w, h);
-    atspi::hear(new_words());
-}
-
-}  // namespace
 
 void wait_for_key() {
-    if (window && atspi::on()) tell_screen_reader();
     while (!key_waiting()) {
         show_window_texture();
         SDL_Event e;

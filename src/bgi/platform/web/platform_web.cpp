@@ -30,6 +30,7 @@
 
 #include "core.h"
 #include "keycodes.h"
+#include "listener.h"
 #include "platform.h"
 
 namespace bgi::platform {
@@ -143,17 +144,21 @@ const NamedKey named_keys[] = {
     {"F9", key::f9, true},
 };
 
-// The words since the last call, in one call: nothing when nothing changed, unless the game ends.
-void tell_words(bool ended) {
-    const Words w = new_words();
-    if (!w.fresh() && !ended) return;
+// The page's live region: each wait's words in one call; the end always makes one.
+void tell_words(const News& news, bool ended) {
     std::string told;
-    for (std::size_t k = w.first_new; k < w.screen->size(); ++k) {
-        told += (*w.screen)[k];
+    for (const std::string& word : news.words) {
+        told += word;
         told += '\0';
     }
-    web_words(w.new_screen, told.data(), static_cast<int>(told.size()), ended);
+    web_words(news.new_screen, told.data(), static_cast<int>(told.size()), ended);
 }
+
+struct LiveRegion final : Listener {
+    void hear(const News& news) override { tell_words(news, false); }
+    void close(const News& last) override { tell_words(last, true); }
+};
+LiveRegion live_region;
 
 void take_keys() {
     for (int k = web_take_key(); k >= 0; k = web_take_key()) push_key(static_cast<unsigned char>(k));
@@ -168,6 +173,7 @@ bool open_window(int width, int height, const char*, int, int) {
         return false;
     }
     for (const NamedKey& k : named_keys) web_name_key(k.name, k.code, k.extended);
+    listen::add(live_region);
     return opened;
 }
 
@@ -194,7 +200,6 @@ void present(const Canvas& canvas, Rect changed) {
 void wait_for_key() {
     take_keys();
     while (!key_waiting()) {
-        tell_words(false);
         web_wait();
         take_keys();
     }
@@ -202,7 +207,6 @@ void wait_for_key() {
 
 void close_window() {
     if (opened) {
-        tell_words(true);
         web_close(true);
     }
     opened = false;

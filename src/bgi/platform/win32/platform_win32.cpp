@@ -350,7 +350,6 @@ void present(const Canvas& canvas, Rect changed) {
 }
 
 void wait_for_key() {
-    uia::waiting();  // what a screen reader is told changes as the game truly waits, and only then
     while (!key_waiting()) {
         MSG msg;
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);

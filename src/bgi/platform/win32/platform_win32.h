@@ -32,9 +32,6 @@ void opened(HWND window, const std::wstring& title);
 // WM_GETOBJECT: true, with the answer, when UI Automation asks for the window's provider; false for any
 // other request, which DefWindowProc answers.
 bool answer(WPARAM wparam, LPARAM lparam, LRESULT& result);
-// The game waits for a key: the words drawn since the last wait join the screen, and are announced,
-// once a client has asked for the provider.
-void waiting();
 // The window goes: the clients are told, and the provider answers no more.
 void closing();
 

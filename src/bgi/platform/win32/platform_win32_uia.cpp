@@ -26,6 +26,7 @@
 #include <new>
 
 #include "core.h"
+#include "listener.h"
 #include "platform_win32.h"
 #include "text_units.h"
 
@@ -440,14 +441,12 @@ HRESULT ranges_out(ITextRangeProvider* range, SAFEARRAY** out) {
 }
 
 // The words since the last wait join the transcript; told to the clients when `tell`.
-void hear(bool tell) {
-    const Words w = new_words();
-    if (!w.fresh()) return;
+void hear(const News& news, bool tell) {
     std::wstring said;
-    for (std::size_t i = w.first_new; i < w.screen->size(); ++i) said += wide((*w.screen)[i]) + L'\n';
+    for (const std::string& word : news.words) said += wide(word) + L'\n';
     {
         Writing lock;
-        if (w.new_screen) screen.current = screen.text.size();
+        if (news.new_screen) screen.current = screen.text.size();
         screen.text += said;
     }
     if (!tell || !api.clients_listening()) return;
@@ -461,6 +460,12 @@ void hear(bool tell) {
         api.free_string(source);
     }
 }
+
+// The clients' listener, from the first client on.
+struct Clients final : Listener {
+    void hear(const News& news) override { uia::hear(news, true); }
+};
+Clients clients;
 
 }  // namespace
 
@@ -478,18 +483,16 @@ bool answer(WPARAM wparam, LPARAM lparam, LRESULT& result) {
     if (!listening) {
         // The first client: the screen as it is now, which it reads itself.
         listening = true;
-        hear(false);
+        listen::add(clients);
+        hear(listen::catch_up(clients), false);
     }
     result = api.return_provider(screen.window, wparam, lparam, &provider);
     return true;
 }
 
-void waiting() {
-    if (listening) hear(true);
-}
-
 void closing() {
     if (listening) api.return_provider(screen.window, 0, 0, nullptr);  // the clients let the provider go
+    listen::remove(clients);
     Writing lock;
     screen.window = nullptr;
     listening = false;
