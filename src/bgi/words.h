@@ -21,9 +21,16 @@ void name_screen(const char* name);
 // them in it. Said once, before initwindow, as the screen's name is.
 void name_language(const char* code);
 
-// What the game's voice says of itself, in the player's language: as it comes on, as it goes off, and
-// once when it finds a screen reader running beside it (UTF-8). Said once, before initwindow.
-void voice_words(const char* on, const char* off, const char* screen_reader);
+// What the game's voice says of itself, in the player's language (UTF-8): as it comes on, as it goes off,
+// once when it finds a screen reader running beside it; and what the player is told once when no voice
+// of the language was found (%s: the language's code) or speech cannot be had (%s: why). Said once,
+// before initwindow.
+void voice_words(const char* on, const char* off, const char* screen_reader, const char* no_voice,
+                 const char* failed);
+
+// The voice reads from the window's opening (pisica --voice); otherwise it stays off until the player
+// turns it on (F2). Said before initwindow.
+void voice_from_start();
 
 }  // namespace bgi
 

@@ -29,6 +29,7 @@ struct State {
     std::string name;                // the screen's, as heard
     std::string language;            // the words'
     VoiceWords voice;
+    bool voice_at_start = false;
 };
 
 State& state() {
@@ -98,14 +99,19 @@ void name_language(const char* code) { state().language = utf8::valid(code ? cod
 
 const std::string& words_language() { return state().language; }
 
-void voice_words(const char* on, const char* off, const char* screen_reader) {
+void voice_words(const char* on, const char* off, const char* screen_reader, const char* no_voice,
+                 const char* failed) {
     VoiceWords& v = state().voice;
-    v.on = utf8::valid(on ? on : "");
-    v.off = utf8::valid(off ? off : "");
-    v.screen_reader = utf8::valid(screen_reader ? screen_reader : "");
+    for (auto [to, from] : {std::pair{&v.on, on}, {&v.off, off}, {&v.screen_reader, screen_reader},
+                            {&v.no_voice, no_voice}, {&v.failed, failed}})
+        *to = utf8::valid(from ? from : "");
 }
 
 const VoiceWords& voice_words() { return state().voice; }
+
+void voice_from_start() { state().voice_at_start = true; }
+
+bool voice_at_start() { return state().voice_at_start; }
 
 void window_closed() {
     std::fflush(stdout);

@@ -38,9 +38,11 @@ const std::string& screen_name();
 const std::string& words_language();
 // What the game's voice says of itself, as the program said it (words.h's voice_words), valid UTF-8.
 struct VoiceWords {
-    std::string on, off, screen_reader;
+    std::string on, off, screen_reader, no_voice, failed;
 };
 const VoiceWords& voice_words();
+// Whether the program asked for the voice from the window's opening (words.h's voice_from_start).
+bool voice_at_start();
 
 // The player closed the window: standard output is flushed and the program ends with status 0,
 // wherever it is. Nothing else is torn down: the system takes the window back with the process.

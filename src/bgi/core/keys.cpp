@@ -2,6 +2,7 @@
 #include <deque>
 
 #include "core.h"
+#include "listener.h"
 
 namespace bgi {
 namespace {
@@ -11,7 +12,11 @@ std::deque<unsigned char>& queue() {
 }
 }  // namespace
 
-void push_key(unsigned char byte) { queue().push_back(byte); }
+// Every key from the player comes this way: the listeners hear of it (the voice stops talking).
+void push_key(unsigned char byte) {
+    queue().push_back(byte);
+    listen::key();
+}
 
 void push_keys(std::string_view bytes) {
     for (char c : bytes) push_key(static_cast<unsigned char>(c));
