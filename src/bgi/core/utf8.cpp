@@ -66,4 +66,38 @@ std::string valid(std::string_view s) {
     return out;
 }
 
+std::wstring wide(std::string_view s) {
+    std::wstring out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t c = next(s, i);
+        if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string narrow(std::wstring_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t c = static_cast<char32_t>(s[i]);
+        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDFFF) {
+            const char32_t low = i + 1 < s.size() ? static_cast<char32_t>(s[i + 1]) : 0;
+            if (c <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        append(out, c);
+    }
+    return out;
+}
+
 }  // namespace bgi::utf8

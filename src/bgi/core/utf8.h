@@ -26,6 +26,11 @@ std::string valid(std::string_view s);
 // One character as UTF-8.
 void append(std::string& out, char32_t c);
 
+// The text as the system's wide characters: UTF-16 where wchar_t has 16 bits (Windows), UTF-32 where it
+// has 32 (Linux); and such a text back as UTF-8 (a lone surrogate as U+FFFD).
+std::wstring wide(std::string_view s);
+std::string narrow(std::wstring_view s);
+
 }  // namespace bgi::utf8
 
 #endif
