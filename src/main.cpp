@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (optiuni && argument == "--help") cu_ajutor = true;
-        if (optiuni && argument == "--check") {
+        if (optiuni && argument == "--voice") {
+            bgi::voice_from_start();
+        } else if (optiuni && argument == "--check") {
             verificare = true;
         } else if (optiuni && argument == "--") {
             optiuni = false;
@@ -115,6 +117,12 @@ int main(int argc, char** argv) {
     int gdriver = VGA, gmode = VGAHI;
     // What a screen reader calls the window's drawing area, in the player's language.
     bgi::name_screen(tr("Ecranul jocului"));
+    // The voice (F2, --voice) speaks the player's language, and says so of itself.
+    bgi::name_language(limba());
+    bgi::voice_words(tr("Vocea e pornita"), tr("Vocea e oprita"),
+                     tr("Un cititor de ecran ruleaza si el: F2 opreste vocea jocului"),
+                     tr("Nu am gasit nicio voce pentru limba %s; vorbeste vocea implicita"),
+                     tr("Vocea nu poate vorbi: %s"));
     initgraph(&gdriver, &gmode, "");
     initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     // A start that failed is a failure: a launcher or a script must be able to tell the game never ran.
