@@ -6,8 +6,9 @@
 #include <string>
 
 // Cell values on the working board: 0 a right place, 2 a place picked this round (a 2 read from the file
-// looks the same), anything else wrong; and the symbols the panels show them by.
-const int loc_corect = 0, loc_ales = 2;
+// looks the same), anything else wrong (loc_gresit is the one a board editor writes); and the symbols
+// the panels show them by.
+const int loc_corect = 0, loc_gresit = 1, loc_ales = 2;
 const char semn_corect = '$', semn_ales = '*', semn_gresit = '-';
 
 extern std::ifstream fin;

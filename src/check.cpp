@@ -24,7 +24,7 @@ void scrie_tabla(const int tabla[100][100]) {
 }  // namespace
 
 const char* semnele_locurilor() {
-    static const char semne[] = {semn(loc_corect), semn(1), semn(loc_ales), '\0'};
+    static const char semne[] = {semn(loc_corect), semn(loc_gresit), semn(loc_ales), '\0'};
     return semne;
 }
 

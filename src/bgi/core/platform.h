@@ -8,10 +8,17 @@
 //   3. turns the platform's key events into bytes of the key queue (push_key) and waits without spinning;
 //   4. where the player can close the window, ends the program with status 0 (window_closed) when they
 //      do, also mid-wait;
-//   5. reports a window it could not open by returning false from open_window.
-// A new port starts from platform_template.cpp, which holds these four calls, each with its contract. It
-// takes arguments.cpp for the command line (arguments.h), unless its main gets the arguments in some other
-// form than the bytes of the names they give, as on Windows.
+//   5. reports a window it could not open by returning false from open_window;
+//   6. adds the platform's listeners (listen/listener.h): whoever hears the screen there (an
+//      accessibility bridge, the page's live region, the game's voice over the system's speech service,
+//      voice.h). The core tells them when the window opens, at each wait and as it closes; the backend
+//      tells them of the rest: the voice's keys F2 (voice.toggle) and F3 (listen::again), which never reach
+//      the game, and a screen reader running beside it (listen::screen_reader). A listener is handed
+//      only what is new to it; a port that adds none pays nothing.
+// A new port is a folder of its own, platform/<name>/, holding everything about its platform; it starts
+// from platform/template/platform_template.cpp, which holds these four calls, each with its contract. It
+// takes core/arguments.cpp for the command line (arguments.h), unless its main gets the arguments in some
+// other form than the bytes of the names they give, as on Windows.
 #ifndef PISICA_BGI_PLATFORM_H
 #define PISICA_BGI_PLATFORM_H
 

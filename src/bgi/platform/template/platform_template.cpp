@@ -1,4 +1,5 @@
-// platform_template.cpp — what a new backend fills in: copy this file to platform_<name>.cpp.
+// platform_template.cpp — what a new backend fills in: copy this folder to platform/<name>/, and this
+// file to platform_<name>.cpp.
 //
 // Platform:     <the system and its window or screen>
 // Limitations:  <what the port does not do: keys it cannot give, a window it cannot place...>
@@ -8,6 +9,7 @@
 // only shows the canvas and feeds the queue. This file is compiled with the others, and linked into
 // no program.
 #include "core.h"
+#include "listener.h"
 #include "platform.h"
 
 namespace bgi::platform {
@@ -15,7 +17,10 @@ namespace bgi::platform {
 // Opens the one window: a drawing area of width x height pixels, with `title`, its top-left corner at
 // (left, top) where the system lets the program place it. Returns false when no window can be shown
 // (no display): the game then says so and ends. The core calls present() with the whole canvas as soon
-// as this returns true.
+// as this returns true, then opens every listener. Add the platform's listeners here (listener.h: an
+// accessibility bridge, listen::add(bridge); the game's voice, a bgi::Voice over the system's speech
+// service, voice.opened() once it is added, which turns it on when the program asked for it from the
+// start). Each is told the words new to it at every wait, and close() as the window goes.
 bool open_window(int width, int height, const char* title, int left, int top) {
     (void)width, (void)height, (void)title, (void)left, (void)top;
     return false;
@@ -32,7 +37,8 @@ void present(const Canvas& canvas, Rect changed) { (void)canvas, (void)changed; 
 
 // Waits, without spinning, until at least one key has been queued (push_key): a character as its
 // Latin-1 byte; a key without one as 0 and its key::Code; any other key queues nothing. Keys that come
-// while nobody waits are queued too, in order. When the player closes the window, call window_closed(),
+// while nobody waits are queued too, in order. The voice's keys are the layer's, never queued: F2 calls
+// the Voice's toggle(), F3 listen::again(). When the player closes the window, call window_closed(),
 // which never returns.
 void wait_for_key() {
     while (!key_waiting()) {
