@@ -13,6 +13,9 @@ namespace {
 struct SdlKeys : ::testing::Test {
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // F2 reaches for speech-dispatcher: at no socket, and starting none (it says why on standard error).
+        setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/pisica-speechd.sock", 1);
+        setenv("SPEECHD_CMD", "/bin/false", 1);
         initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra);
         ASSERT_EQ(graphresult(), grOk);
     }
@@ -74,6 +77,8 @@ TEST_F(SdlKeys, EachKindOfKeyBecomesItsBytes) {
         // Full screen on and off: no byte, and Enter with Alt is no Enter.
         {"F11", [] { key(SDLK_F11, SDL_SCANCODE_F11); key(SDLK_F11, SDL_SCANCODE_F11); }, ""},
         {"Alt+Enter", [] { key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT); key(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT); }, ""},
+        // The voice's keys: on, the screen again, off. No speech service is had here (see SetUpTestSuite).
+        {"F2 and F3", [] { key(SDLK_F2, SDL_SCANCODE_F2); key(SDLK_F3, SDL_SCANCODE_F3); key(SDLK_F2, SDL_SCANCODE_F2); }, ""},
     };
     for (const auto& c : cases) {
         c.press();

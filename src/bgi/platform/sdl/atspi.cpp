@@ -113,7 +113,9 @@ bool bus_property(const DBus& d, DBusConnection* bus, const char* property) {
     return value;
 }
 
-bool screen_reader_wanted() {
+// `reader_only`: whether a screen reader runs (ScreenReaderEnabled), rather than whether the desktop
+// wants accessibility at all.
+bool screen_reader_wanted(bool reader_only = false) {
     const char* no = std::getenv("NO_AT_BRIDGE");
     if (no && std::strcmp(no, "1") == 0) return false;
     // Only a session bus that is there: libdbus would otherwise try to start one (autolaunch).
@@ -135,7 +137,7 @@ bool screen_reader_wanted() {
     d.dbus_error_free(&error);
     if (!bus) return false;
     d.dbus_connection_set_exit_on_disconnect(bus, FALSE);
-    const bool wanted = bus_property(d, bus, "IsEnabled") || bus_property(d, bus, "ScreenReaderEnabled");
+    const bool wanted = (!reader_only && bus_property(d, bus, "IsEnabled")) || bus_property(d, bus, "ScreenReaderEnabled");
     d.dbus_connection_close(bus);
     d.dbus_connection_unref(bus);
     return wanted;
@@ -591,6 +593,8 @@ void start(const char* title) {
 }
 
 bool on() { return ear().on; }
+
+bool screen_reader_running() { return screen_reader_wanted(true); }
 
 void hear(const News& news) {
     on_glib([new_screen = news.new_screen, texts = news.words]() {

@@ -16,6 +16,10 @@
 
 namespace bgi::atspi {
 
+// Whether the session bus says a screen reader runs now (org.a11y.Status ScreenReaderEnabled; never when
+// NO_AT_BRIDGE=1, since it then hears nothing of the game). Needs no start.
+bool screen_reader_running();
+
 // Asks the session bus whether the desktop wants a screen reader (never when NO_AT_BRIDGE=1), and if
 // so loads ATK and the bridge and starts serving the accessibility bus on a thread of its own. The
 // window is named `title`.

@@ -10,7 +10,8 @@
 // Keys:         F11 and Alt+Enter switch full screen on and off: borderless, on the window's own display,
 //               at the desktop's resolution (no change of video mode). Neither queues a byte, and Enter
 //               pressed with Alt is no Enter for the game. Alt+F4 closes the window, also without a
-//               window manager.
+//               window manager. F2 turns the game's voice on and off, F3 says the current screen again
+//               (voice.h); neither reaches the game, and a key held down counts once.
 // Size:         the window opens with a drawing area of the canvas' size and may be resized or maximised;
 //               the canvas is shown at the largest whole scale that fits, centred on black, each pixel an
 //               exact block, or scaled down with its aspect when the area is smaller (scale.h). High DPI
@@ -20,7 +21,9 @@
 //               it is filled in software: no GPU, no OpenGL. Where it has none (Wayland), an
 //               SDL_Renderer shows a streaming texture, over EGL and OpenGL (Mesa's software rasteriser
 //               does where there is no GPU). The window's icon comes from icon.h; its class (X) and
-//               application id (Wayland) are the desktop entry's id, PISICA_APP_ID.
+//               application id (Wayland) are the desktop entry's id, PISICA_APP_ID. The voice speaks
+//               through speech-dispatcher (speech.h), loaded only when it is first turned on; its
+//               messages go to standard error. The screen reader's bridge is atspi.h's.
 //
 // Why our own renderer there, and not SDL's accelerated window surface (SDL_HINT_FRAMEBUFFER_ACCELERATION
 // "1"): SDL decides once per video start whether that surface is a texture, and with the hint at "0"
@@ -38,8 +41,10 @@
 // reason closegraph only hides the window (see close_window).
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "atspi.h"
@@ -49,6 +54,8 @@
 #include "listener.h"
 #include "platform.h"
 #include "scale.h"
+#include "speech.h"
+#include "voice.h"
 
 namespace bgi::platform {
 namespace {
@@ -159,6 +166,29 @@ void toggle_full_screen() {
     show_all();
 }
 
+// The game's voice, over speech-dispatcher: off until the player (F2) or the program turns it on.
+void tell(const std::string& message) { std::fprintf(stderr, "pisica: %s\n", message.c_str()); }
+Voice voice(speech::dispatcher(), tell);
+
+// As the voice comes on beside a screen reader, it says so once (the words would come twice).
+void voice_came_on() {
+    if (voice.on() && atspi::screen_reader_running()) listen::screen_reader();
+}
+
+// F2 and F3, the voice's keys; false for any other.
+bool voice_key(const SDL_KeyboardEvent& e) {
+    const SDL_Keycode sym = e.keysym.sym;
+    if (sym != SDLK_F2 && sym != SDLK_F3) return false;
+    if (e.repeat) return true;
+    if (sym == SDLK_F3) {
+        listen::again();
+    } else {
+        voice.toggle();
+        voice_came_on();
+    }
+    return true;
+}
+
 void key_down(const SDL_KeyboardEvent& e) {
     const SDL_Keysym& k = e.keysym;
     // Without a window manager nobody turns Alt+F4 into a close request; do it here.
@@ -169,6 +199,7 @@ void key_down(const SDL_KeyboardEvent& e) {
         if (!e.repeat) toggle_full_screen();
         return;
     }
+    if (voice_key(e)) return;
     if (int c = control_character(k.sym)) {
         push_key(static_cast<unsigned char>(c));
     } else if (int code = extended_code(k)) {
@@ -316,6 +347,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     SDL_StartTextInput();
     atspi::start(title);
     if (atspi::on()) listen::add(screen_reader);
+    voice.opened();
+    voice_came_on();
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();
