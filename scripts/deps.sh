@@ -7,8 +7,9 @@ declare -A group
 # The default build: the game, its headless twin, the unit tests, the window tests' and benchmarks' Xlib helpers.
 # fontTools cuts the embedded face to the characters drawn; polib reads the catalogs (po/) for the build,
 # gettext's tools make and check them. ATK's and its bridge's headers (with libdbus's) for the desktop's
-# screen reader, which loads them at run time.
-group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools python3-polib libgtest-dev libx11-dev gettext libatk1.0-dev libatk-bridge2.0-dev"
+# screen reader, which loads them at run time; libspeechd's headers for the game's voice, which loads it
+# at run time too.
+group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools python3-polib libgtest-dev libx11-dev gettext libatk1.0-dev libatk-bridge2.0-dev libspeechd-dev"
 # pisica.exe: the mingw-w64 cross compiler, NSIS for its installer, and Wine to play it in the tests;
 # icoutils to read its resources, unzip and python3 to open its zip and its shortcut.
 group[windows]="g++-mingw-w64-x86-64-win32 nsis wine wine64 icoutils unzip python3"
@@ -34,8 +35,9 @@ group[orca]="orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulse
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
 # with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;
 # xprop for the window's class and icon; xmodmap for keys of their own for the characters the X
-# server's keyboard lacks, and setxkbmap for a layout with é, as weston reads the layout's names.
-group[e2e]="xvfb xdotool x11-xserver-utils imagemagick openbox libx11-dev weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo x11-utils x11-xkb-utils"
+# server's keyboard lacks, and setxkbmap for a layout with é, as weston reads the layout's names;
+# speech-dispatcher (with libspeechd2) for the voice's test, which speaks through its generic module.
+group[e2e]="xvfb xdotool x11-xserver-utils imagemagick openbox libx11-dev weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo x11-utils x11-xkb-utils speech-dispatcher libspeechd2"
 # The Debian package: dpkg-shlibdeps computes its dependencies.
 group[package]="dpkg-dev"
 # The package's tests: Debian's checkers, and the icon's renderer.
