@@ -17,7 +17,7 @@ if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
 # The X server and weston are the window tests' own (tests/kit): they stop when this script ends.
 source "$here/../tests/kit/kit.sh"
 E2E_DEPS=bench
-e2e_need Xvfb valgrind weston openbox xprop dbus-daemon dbus-send
+e2e_need Xvfb valgrind weston openbox xprop dbus-daemon dbus-send speech-dispatcher
 [ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
   e2e_skip "no accessibility bus or no Atspi for python3 here: bash scripts/deps.sh bench installs them"
 for f in pisica pisica-headless bench/bare_window bench/key_echo bench/startup_probe tests/kit/xwin; do
@@ -64,6 +64,10 @@ read -r key_bare_med key_bare_p99 <<<"$keys_bare"
 # Key -> words on the accessibility bus: the game with a screen reader wanted, a key in every 5 above.
 keys_words=$(/usr/bin/python3 "$here/key_words.py" "$build/pisica" $((keys / 5)))
 read -r words_med words_p99 words_first <<<"$keys_words"
+# Key -> words on speech-dispatcher's socket: the game with --voice, a key in every 5 above; and its wait
+# with the voice on, once the intro was said.
+keys_speech=$(/usr/bin/python3 "$here/key_speech.py" "$build/pisica" $((keys / 5)) $idle)
+read -r speech_med speech_p99 speech_first speech_ticks <<<"$keys_speech"
 
 # Key -> echo with the window full screen, where the canvas is shown at x2: a 2560x1440 X server of its
 # own, started by the kit in a subshell, and openbox, which grants full screen.
@@ -115,7 +119,7 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 
 # Every figure of the table, or no table: a figure that was not measured fails the run.
 for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b icpu_g icpu_b \
-  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 words_med words_p99 words_first instructions \
+  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 words_med words_p99 words_first speech_med speech_p99 speech_first speech_ticks instructions \
   wl_start_g wl_start_b wl_rss_g wl_rss_b wl_scpu_g wl_scpu_b; do
   [[ ${!figure:-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "run.sh: no figure for $figure (\"${!figure:-}\")" >&2; exit 1; }
 done
@@ -139,6 +143,10 @@ row "  full screen at x2, 99th pct (ms)" "$(ms "$key_full_p99")" "-" "-" "<= 1 m
 row "key -> words on the a11y bus, median (ms)" "$(ms "$words_med")" "-" "-" "tracked"
 row "key -> words on the a11y bus, 99th pct (ms)" "$(ms "$words_p99")" "-" "-" "<= 16.7 ms"
 row "  a game's first key, median (ms)" "$(ms "$words_first")" "-" "-" "tracked"
+row "key -> words to speechd, median (ms)" "$(ms "$speech_med")" "-" "-" "tracked"
+row "key -> words to speechd, 99th pct (ms)" "$(ms "$speech_p99")" "-" "-" "<= 16.7 ms"
+row "  a game's first key, median (ms)" "$(ms "$speech_first")" "-" "-" "tracked"
+row "CPU ticks waiting $idle s, voice on" "$speech_ticks" "-" "-" "0"
 row "instructions, whole game, headless" "$instructions" "-" "-" "tracked"
 row "under weston (Wayland), both on a renderer:" "" "" "" ""
 row "start-up: exec -> intro on screen (ms)" "$wl_start_g" "$wl_start_b" "$(ratio "$wl_start_g" "$wl_start_b")" "known"

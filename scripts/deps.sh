@@ -17,8 +17,9 @@ group[windows]="g++-mingw-w64-x86-64-win32 nsis wine wine64 icoutils unzip pytho
 # xmodmap from x11-xserver-utils), the watcher's Xlib, callgrind for instruction counts, and weston for
 # the figures under Wayland, where the window is shown through OpenGL over EGL (Mesa); openbox to grant
 # the window full screen for the key -> echo at x2, and xprop (x11-utils) to see it is there; the
-# accessibility bus, a session bus for it and Atspi for python3 (with XTest's library) for key -> words.
-group[bench]="xvfb xdotool x11-xserver-utils libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri openbox x11-utils at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 libxtst6"
+# accessibility bus, a session bus for it and Atspi for python3 (with XTest's library) for key -> words;
+# speech-dispatcher (with libspeechd2) for key -> words spoken.
+group[bench]="xvfb xdotool x11-xserver-utils libx11-dev valgrind weston libegl-mesa0 libgl1-mesa-dri openbox x11-utils at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 libxtst6 speech-dispatcher libspeechd2"
 # The fuzzer: clang, and its libFuzzer and sanitizer runtimes.
 group[fuzz]="clang libclang-rt-14-dev"
 # The page (make web): Emscripten and binaryen; its tests: headless Chromium, driven from Node.js, and the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # speech_test.sh — the game's voice through a real speech-dispatcher: a whole game with --voice in the
 # window, in each language, says exactly what pisica-headless's listener hears for the same keys, a
-# message a text, passed through the voice's punctuation rule (the spoken helper), in the game's
+# message a text, passed through the voice's punctuation rule (--spoken: spoken_words), in the game's
 # language, at the voice's rate.
 #
 # usage: speech_test.sh --xwin XWIN --headless PISICA_HEADLESS --spoken SPOKEN --data MATRICE_IN
@@ -10,7 +10,9 @@
 # speech-dispatcher runs on a runtime folder of the test's own, on a unix socket, with one output module:
 # the generic module running record.sh, which writes each message, its language and its rate to a file
 # (no sound card). It has voices for ro, en and hu but none for uk: the Ukrainian game says once on
-# standard error that the default voice speaks. The Romanian game, played last, also checks:
+# standard error that the default voice speaks. First, a game without --voice has no libspeechd loaded
+# until F2, which turns the voice on: it says so and reads the intro. The Romanian game, played last,
+# also checks:
 #   F3       the current screen again, from its first words;
 #   a key    during a long message (record.sh's slow mode) cancels it: the key's words come next, the
 #            long one never ends, and the rest of the screen it began is never said;
@@ -203,6 +205,21 @@ mkdir -p "$E2E_WORK/game"
 cp "$data" "$E2E_WORK/game/matrice.in"
 x_start none
 sd_start
+
+# Without --voice nothing of speech is loaded until F2, which turns the voice on from the screen's first
+# words.
+headless_words ro "${game_keys[@]}"
+app_start "$E2E_WORK/game" env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$run" \
+    SPEECHD_ADDRESS="unix_socket:$run/speechd.sock" SPEECHD_CMD=/bin/false "$program"
+app_window "$E2E_TITLE" "$E2E_WIDTH" "$E2E_HEIGHT"
+! grep -q libspeechd "/proc/$APP_PID/maps" || e2e_fail "libspeechd is loaded before the voice is turned on"
+app_keys F2
+expect_said "F2 at the intro" ro "$(catalog_text ro "Vocea e pornita")"$'\n'"${SCREEN_AT[0]}"
+grep -q libspeechd "/proc/$APP_PID/maps" || e2e_fail "the voice speaks, and libspeechd is not loaded"
+app_close
+app_exit 0 0.5 "$APP_CLOSED_AT"
+expect_errors "F2 at the intro" ""
+e2e_log "libspeechd loaded by F2, not before"
 
 for lang in en hu uk; do
     plain_game "$lang"
