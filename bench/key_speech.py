@@ -94,6 +94,8 @@ class Relay(threading.Thread):
                     sel.register(game, selectors.EVENT_READ)
                     sel.register(daemon, selectors.EVENT_READ)
                     continue
+                if s not in pairs:  # closed with its other end, in this same round
+                    continue
                 try:
                     data = s.recv(65536)
                 except OSError:  # the game ended without a word (reset)
