@@ -41,6 +41,7 @@
 #include "arguments.h"
 #include "core.h"
 #include "keycodes.h"
+#include "listener.h"
 #include "platform.h"
 #include "platform_win32.h"
 #include "scale.h"
@@ -350,6 +351,7 @@ void present(const Canvas& canvas, Rect changed) {
 }
 
 void wait_for_key() {
+    listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
     while (!key_waiting()) {
         MSG msg;
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
