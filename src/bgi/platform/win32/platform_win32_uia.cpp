@@ -29,6 +29,7 @@
 #include "listener.h"
 #include "platform_win32.h"
 #include "text_units.h"
+#include "transcript.h"
 
 #undef FindText  // windows.h's name for FindTextA (the common dialog), not the range's method
 
@@ -138,8 +139,7 @@ struct Screen {
     SRWLOCK lock = SRWLOCK_INIT;
     HWND window = nullptr;           // none once it is closed
     std::wstring name;
-    std::wstring text;               // the transcript, one line a text
-    std::size_t current = 0;         // where the current screen begins in it
+    Transcript words;                // every screen's words, one line a text
 };
 Screen screen;
 bool listening = false;  // a client came: the words are kept from then on (the game's thread only)
@@ -244,7 +244,8 @@ public:
         {
             Reading r;
             const std::wstring& t = fit();
-            const bool shown = end_ > screen.current || (start_ == end_ && start_ >= screen.current && !t.empty());
+            const std::size_t current = screen.words.screen_start();
+            const bool shown = end_ > current || (start_ == end_ && start_ >= current && !t.empty());
             if (shown && screen.window && IsWindowVisible(screen.window) && GetClientRect(screen.window, &area))
                 MapWindowPoints(screen.window, nullptr, reinterpret_cast<POINT*>(&area), 2);
         }
@@ -299,7 +300,7 @@ private:
     }
     // The transcript, the range cut to it. Under the lock.
     const std::wstring& fit() {
-        const std::wstring& t = screen.text;
+        const std::wstring& t = screen.words.text();
         end_ = std::min(end_, t.size());
         start_ = std::min(start_, end_);
         return t;
@@ -340,11 +341,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPoint, ITextRangeProvider** out) override {
         Reading r;
-        return Range::make(screen.current, screen.current, out);
+        const std::size_t current = screen.words.screen_start();
+        return Range::make(current, current, out);
     }
     HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** out) override {
         Reading r;
-        return Range::make(0, screen.text.size(), out);
+        return Range::make(0, screen.words.text().size(), out);
     }
     HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) override {
         *out = 0;  // none
@@ -356,7 +358,8 @@ private:
         ITextRangeProvider* range = nullptr;
         {
             Reading r;
-            if (HRESULT h = Range::make(screen.current, caret ? screen.current : screen.text.size(), &range); FAILED(h))
+            const std::size_t current = screen.words.screen_start();
+            if (HRESULT h = Range::make(current, caret ? current : screen.words.text().size(), &range); FAILED(h))
                 return h;
         }
         const HRESULT h = ranges_out(range, out);
@@ -399,12 +402,7 @@ public:
         if (!screen.window) return not_available;
         switch (id) {
             case UIA_NamePropertyId: return variant_string(screen.name, out);
-            case UIA_FullDescriptionPropertyId: {
-                // The current screen's words, one a line.
-                std::wstring words = screen.text.substr(screen.current);
-                if (!words.empty()) words.pop_back();
-                return variant_string(words, out);
-            }
+            case UIA_FullDescriptionPropertyId: return variant_string(screen.words.current_screen(), out);
             case UIA_ControlTypePropertyId:
             case UIA_LiveSettingPropertyId:
                 out->vt = VT_I4;
@@ -442,12 +440,10 @@ HRESULT ranges_out(ITextRangeProvider* range, SAFEARRAY** out) {
 
 // The words since the last wait join the transcript; told to the clients when `tell`.
 void hear(const News& news, bool tell) {
-    std::wstring said;
-    for (const std::string& word : news.words) said += wide(word) + L'\n';
+    std::wstring said;  // what was appended, for the notification
     {
         Writing lock;
-        if (news.new_screen) screen.current = screen.text.size();
-        screen.text += said;
+        said = screen.words.text().substr(screen.words.add(news));
     }
     if (!tell || !api.clients_listening()) return;
     api.raise_event(&provider, live_region_changed);
@@ -473,8 +469,7 @@ void opened(HWND window, const std::wstring& title) {
     Writing lock;
     screen.window = window;
     screen.name = screen_name().empty() ? title : wide(screen_name());
-    screen.text.clear();
-    screen.current = 0;
+    screen.words.clear();
     listening = false;
 }
 
