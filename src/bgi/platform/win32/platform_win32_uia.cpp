@@ -28,6 +28,7 @@
 #include "core.h"
 #include "listener.h"
 #include "platform_win32.h"
+#include "text_range.h"
 #include "text_units.h"
 #include "transcript.h"
 
@@ -163,14 +164,13 @@ extern Provider provider;
 
 HRESULT ranges_out(ITextRangeProvider* range, SAFEARRAY** out);
 
-// A range of the transcript, [start, end). The transcript only grows while a window is open, so a range
-// stays what it was; one from before the window was closed and opened again is cut to the new text.
+// A range of the transcript: its logic is TextRange's (text_range.h); this hands it to the clients.
 class Range final : public ITextRangeProvider {
 public:
-    Range(std::size_t start, std::size_t end) : start_(start), end_(end) {}
+    explicit Range(TextRange range) : range_(range) {}
 
-    static HRESULT make(std::size_t start, std::size_t end, ITextRangeProvider** out) {
-        *out = new (std::nothrow) Range(start, end);
+    static HRESULT make(TextRange range, ITextRangeProvider** out) {
+        *out = new (std::nothrow) Range(range);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -190,24 +190,23 @@ public:
         return static_cast<ULONG>(left);
     }
 
-    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override { return make(start_, end_, out); }
+    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override { return make(range_, out); }
     HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* other, BOOL* out) override {
         const Range* o = own(other);
         if (!o) return E_INVALIDARG;
-        *out = o->start_ == start_ && o->end_ == end_;
+        *out = o->range_ == range_;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE CompareEndpoints(Endpoint mine, ITextRangeProvider* other, Endpoint theirs,
                                                int* out) override {
         const Range* o = own(other);
         if (!o) return E_INVALIDARG;
-        const std::size_t a = mine == endpoint_start ? start_ : end_, b = theirs == endpoint_start ? o->start_ : o->end_;
-        *out = a < b ? -1 : a > b;
+        *out = range_.compare(point(mine), o->range_, point(theirs));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(units::Unit unit) override {
         Reading r;
-        units::expand(fit(), start_, end_, unit);
+        range_.expand(screen.words, unit);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE FindAttribute(TEXTATTRIBUTEID, VARIANT, BOOL, ITextRangeProvider** out) override {
@@ -216,18 +215,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignore_case, ITextRangeProvider** out) override {
         *out = nullptr;
-        std::wstring here, sought = text ? text : L"";
+        TextRange found;
+        bool there;
         {
             Reading r;
-            here = fit().substr(start_, end_ - start_);
+            there = range_.find(screen.words, text ? text : L"", backward, ignore_case, found);
         }
-        if (sought.empty()) return S_OK;
-        if (ignore_case) {
-            CharLowerBuffW(here.data(), static_cast<DWORD>(here.size()));
-            CharLowerBuffW(sought.data(), static_cast<DWORD>(sought.size()));
-        }
-        const std::size_t at = backward ? here.rfind(sought) : here.find(sought);
-        return at == std::wstring::npos ? S_OK : make(start_ + at, start_ + at + sought.size(), out);
+        return there ? make(found, out) : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetAttributeValue(TEXTATTRIBUTEID id, VARIANT* out) override {
         if (id == read_only_attribute) {
@@ -243,10 +237,8 @@ public:
         RECT area{0, 0, 0, 0};
         {
             Reading r;
-            const std::wstring& t = fit();
-            const std::size_t current = screen.words.screen_start();
-            const bool shown = end_ > current || (start_ == end_ && start_ >= current && !t.empty());
-            if (shown && screen.window && IsWindowVisible(screen.window) && GetClientRect(screen.window, &area))
+            if (range_.shown(screen.words) && screen.window && IsWindowVisible(screen.window) &&
+                GetClientRect(screen.window, &area))
                 MapWindowPoints(screen.window, nullptr, reinterpret_cast<POINT*>(&area), 2);
         }
         const bool some = area.right > area.left && area.bottom > area.top;
@@ -259,28 +251,22 @@ public:
     HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) override;
     HRESULT STDMETHODCALLTYPE GetText(int max_length, BSTR* out) override {
         Reading r;
-        const std::wstring& t = fit();
-        std::size_t n = end_ - start_;
-        if (max_length >= 0) n = std::min(n, static_cast<std::size_t>(max_length));
-        return string_out(t.substr(start_, n), out);
+        return string_out(range_.text(screen.words, max_length), out);
     }
     HRESULT STDMETHODCALLTYPE Move(units::Unit unit, int count, int* moved) override {
         Reading r;
-        *moved = units::move(fit(), start_, end_, unit, count);
+        *moved = range_.move(screen.words, unit, count);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, units::Unit unit, int count, int* moved) override {
         Reading r;
-        const std::wstring& t = fit();
-        *moved = units::step(t, endpoint == endpoint_start ? start_ : end_, unit, count);
-        keep_order(endpoint);
+        *moved = range_.move_endpoint(screen.words, point(endpoint), unit, count);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByRange(Endpoint endpoint, ITextRangeProvider* other, Endpoint theirs) override {
         const Range* o = own(other);
         if (!o) return E_INVALIDARG;
-        (endpoint == endpoint_start ? start_ : end_) = theirs == endpoint_start ? o->start_ : o->end_;
-        keep_order(endpoint);
+        range_.move_endpoint_to(point(endpoint), o->range_.at(point(theirs)));
         return S_OK;
     }
     // The text is read, never selected (the window's keys are the game's): Select leaves all as it is, and
@@ -298,24 +284,10 @@ private:
         static_cast<Range*>(mine)->Release();  // the caller holds it meanwhile
         return static_cast<Range*>(mine);
     }
-    // The transcript, the range cut to it. Under the lock.
-    const std::wstring& fit() {
-        const std::wstring& t = screen.words.text();
-        end_ = std::min(end_, t.size());
-        start_ = std::min(start_, end_);
-        return t;
-    }
-    // An endpoint moved past the other takes it along.
-    void keep_order(Endpoint moved) {
-        if (start_ <= end_) return;
-        if (moved == endpoint_start)
-            end_ = start_;
-        else
-            start_ = end_;
-    }
+    static TextRange::Endpoint point(Endpoint e) { return e == endpoint_start ? TextRange::start_point : TextRange::end_point; }
 
     LONG refs_ = 1;
-    std::size_t start_, end_;
+    TextRange range_;
 };
 
 // The text pattern: the transcript, the current screen visible.
@@ -342,11 +314,11 @@ public:
     HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPoint, ITextRangeProvider** out) override {
         Reading r;
         const std::size_t current = screen.words.screen_start();
-        return Range::make(current, current, out);
+        return Range::make({current, current}, out);
     }
     HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** out) override {
         Reading r;
-        return Range::make(0, screen.words.text().size(), out);
+        return Range::make({0, screen.words.text().size()}, out);
     }
     HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) override {
         *out = 0;  // none
@@ -359,7 +331,7 @@ private:
         {
             Reading r;
             const std::size_t current = screen.words.screen_start();
-            if (HRESULT h = Range::make(current, caret ? current : screen.words.text().size(), &range); FAILED(h))
+            if (HRESULT h = Range::make({current, caret ? current : screen.words.text().size()}, &range); FAILED(h))
                 return h;
         }
         const HRESULT h = ranges_out(range, out);
