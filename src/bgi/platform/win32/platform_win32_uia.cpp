@@ -16,8 +16,12 @@
 //
 // Threads: UI Automation calls the provider from threads of its own. The game's thread writes the words
 // as it waits, under an exclusive lock; each call of the provider reads them under a shared one and
-// copies what it answers. No event is raised under the lock: raising one may call back into the provider.
-// The provider and its text pattern live as long as the program; a range is the client's, counted.
+// copies what it answers. A range guards its own endpoints with a lock of its own, taken after the
+// screen's (two ranges' in the order of their addresses). Nothing that may need the window's thread runs
+// under a lock, since that thread may be waiting for the screen's: the window is copied out first. No
+// event is raised under the lock: raising one may call back into the provider. The provider, its text
+// pattern and what they show live as long as the process, and are never freed; once the window is
+// closed they answer that the element is not available. A range is the client's, counted.
 #include <ole2.h>
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
@@ -135,14 +139,16 @@ bool load() {
     return all;
 }
 
-// What the provider shows: written by the game's thread, read by UI Automation's.
+// What the provider shows: written by the game's thread, read by UI Automation's. It is made once and
+// never freed, so that a client's thread still calling in as the program ends finds it there; the
+// provider and its text pattern, which hold nothing, are never freed either.
 struct Screen {
     SRWLOCK lock = SRWLOCK_INIT;
-    HWND window = nullptr;           // none once it is closed
+    HWND window = nullptr;           // none once it is closed: everything answers "not available"
     std::wstring name;
     Transcript words;                // every screen's words, one line a text
 };
-Screen screen;
+Screen& screen = *new Screen;
 bool listening = false;  // a client came: the words are kept from then on (the game's thread only)
 
 struct Reading {
@@ -152,6 +158,20 @@ struct Reading {
 struct Writing {
     Writing() { AcquireSRWLockExclusive(&screen.lock); }
     ~Writing() { ReleaseSRWLockExclusive(&screen.lock); }
+};
+// A range's own lock, or two ranges' (one when they are the same), the lower address first. Taken after
+// the screen's, never before it.
+struct Holding {
+    SRWLOCK *first, *second;
+    Holding(SRWLOCK& a, SRWLOCK& b) : first(&a < &b ? &a : &b), second(&a == &b ? nullptr : &a < &b ? &b : &a) {
+        AcquireSRWLockExclusive(first);
+        if (second) AcquireSRWLockExclusive(second);
+    }
+    explicit Holding(SRWLOCK& a) : Holding(a, a) {}
+    ~Holding() {
+        if (second) ReleaseSRWLockExclusive(second);
+        ReleaseSRWLockExclusive(first);
+    }
 };
 
 HRESULT string_out(const std::wstring& s, BSTR* out) {
@@ -190,22 +210,33 @@ public:
         return static_cast<ULONG>(left);
     }
 
-    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override { return make(range_, out); }
+    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override {
+        TextRange copy;
+        {
+            Holding h(lock_);
+            copy = range_;
+        }
+        return make(copy, out);
+    }
     HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* other, BOOL* out) override {
-        const Range* o = own(other);
+        Range* o = own(other);
         if (!o) return E_INVALIDARG;
+        Holding h(lock_, o->lock_);
         *out = o->range_ == range_;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE CompareEndpoints(Endpoint mine, ITextRangeProvider* other, Endpoint theirs,
                                                int* out) override {
-        const Range* o = own(other);
+        Range* o = own(other);
         if (!o) return E_INVALIDARG;
+        Holding h(lock_, o->lock_);
         *out = range_.compare(point(mine), o->range_, point(theirs));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(units::Unit unit) override {
         Reading r;
+        if (!screen.window) return not_available;
+        Holding h(lock_);
         range_.expand(screen.words, unit);
         return S_OK;
     }
@@ -219,6 +250,8 @@ public:
         bool there;
         {
             Reading r;
+            if (!screen.window) return not_available;
+            Holding h(lock_);
             there = range_.find(screen.words, text ? text : L"", backward, ignore_case, found);
         }
         return there ? make(found, out) : S_OK;
@@ -233,14 +266,18 @@ public:
         return api.not_supported(&out->punkVal);
     }
     HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) override {
-        // The current screen is the window's client area; the earlier ones are off the window.
-        RECT area{0, 0, 0, 0};
+        // The current screen is the window's client area; the earlier ones are off the window. The window
+        // is asked with no lock held: the game's thread may be waiting for the screen's.
+        HWND window;
         {
             Reading r;
-            if (range_.shown(screen.words) && screen.window && IsWindowVisible(screen.window) &&
-                GetClientRect(screen.window, &area))
-                MapWindowPoints(screen.window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+            if (!screen.window) return not_available;
+            Holding h(lock_);
+            window = range_.shown(screen.words) ? screen.window : nullptr;
         }
+        RECT area{0, 0, 0, 0};
+        if (window && IsWindowVisible(window) && GetClientRect(window, &area))
+            MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
         const bool some = area.right > area.left && area.bottom > area.top;
         *out = api.array(VT_R8, 0, some ? 4 : 0);
         if (!*out) return E_OUTOFMEMORY;
@@ -250,22 +287,33 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) override;
     HRESULT STDMETHODCALLTYPE GetText(int max_length, BSTR* out) override {
-        Reading r;
-        return string_out(range_.text(screen.words, max_length), out);
+        std::wstring t;
+        {
+            Reading r;
+            if (!screen.window) return not_available;
+            Holding h(lock_);
+            t = range_.text(screen.words, max_length);
+        }
+        return string_out(t, out);
     }
     HRESULT STDMETHODCALLTYPE Move(units::Unit unit, int count, int* moved) override {
         Reading r;
+        if (!screen.window) return not_available;
+        Holding h(lock_);
         *moved = range_.move(screen.words, unit, count);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, units::Unit unit, int count, int* moved) override {
         Reading r;
+        if (!screen.window) return not_available;
+        Holding h(lock_);
         *moved = range_.move_endpoint(screen.words, point(endpoint), unit, count);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByRange(Endpoint endpoint, ITextRangeProvider* other, Endpoint theirs) override {
-        const Range* o = own(other);
+        Range* o = own(other);
         if (!o) return E_INVALIDARG;
+        Holding h(lock_, o->lock_);
         range_.move_endpoint_to(point(endpoint), o->range_.at(point(theirs)));
         return S_OK;
     }
@@ -287,6 +335,7 @@ private:
     static TextRange::Endpoint point(Endpoint e) { return e == endpoint_start ? TextRange::start_point : TextRange::end_point; }
 
     LONG refs_ = 1;
+    SRWLOCK lock_ = SRWLOCK_INIT;  // guards range_: clients may share a range between their threads
     TextRange range_;
 };
 
@@ -312,12 +361,16 @@ public:
         return E_INVALIDARG;  // the screen has no children
     }
     HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPoint, ITextRangeProvider** out) override {
+        *out = nullptr;
         Reading r;
+        if (!screen.window) return not_available;
         const std::size_t current = screen.words.screen_start();
         return Range::make({current, current}, out);
     }
     HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** out) override {
+        *out = nullptr;
         Reading r;
+        if (!screen.window) return not_available;
         return Range::make({0, screen.words.text().size()}, out);
     }
     HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) override {
@@ -330,6 +383,7 @@ private:
         ITextRangeProvider* range = nullptr;
         {
             Reading r;
+            if (!screen.window) return not_available;
             const std::size_t current = screen.words.screen_start();
             if (HRESULT h = Range::make({current, caret ? current : screen.words.text().size()}, &range); FAILED(h))
                 return h;
@@ -365,7 +419,10 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID id, IUnknown** out) override {
-        *out = id == UIA_TextPatternId ? &text : nullptr;
+        *out = nullptr;
+        Reading r;
+        if (!screen.window) return not_available;
+        if (id == UIA_TextPatternId) *out = &text;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID id, VARIANT* out) override {
@@ -391,8 +448,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override {
         *out = nullptr;
-        Reading r;
-        return screen.window ? api.host_provider(screen.window, out) : not_available;
+        HWND window;
+        {
+            Reading r;
+            window = screen.window;
+        }
+        // With no lock held: the host's provider is the window's, which its own thread may be asked for.
+        return window ? api.host_provider(window, out) : not_available;
     }
 };
 Provider provider;
