@@ -1,5 +1,6 @@
-// platform_win32.h — what the Win32 backend's two files share: the window (platform_win32.cpp) and its
-// screen as UI Automation shows it to a screen reader (platform_win32_uia.cpp). Windows only.
+// platform_win32.h — what the Win32 backend's files share: the window (platform_win32.cpp), its console
+// (console_win32.cpp), and its screen as UI Automation shows it to a screen reader
+// (platform_win32_uia.cpp). Windows only.
 #ifndef PISICA_BGI_PLATFORM_WIN32_H
 #define PISICA_BGI_PLATFORM_WIN32_H
 
@@ -22,8 +23,10 @@ Function from(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(f));
 }
 
-// UTF-8 as UTF-16.
-std::wstring wide(const std::string& s);
+// The console (console_win32.cpp): what the program writes shows as UTF-8 while it runs; and a console
+// that Windows made for the program alone is let go as the window opens.
+void utf8_console();
+void release_own_console();
 
 namespace uia {
 

@@ -35,6 +35,7 @@
 #include "text_range.h"
 #include "text_units.h"
 #include "transcript.h"
+#include "utf8.h"
 
 #undef FindText  // windows.h's name for FindTextA (the common dialog), not the range's method
 
@@ -502,7 +503,7 @@ Clients clients;
 void opened(HWND window, const std::wstring& title) {
     Writing lock;
     screen.window = window;
-    screen.name = screen_name().empty() ? title : wide(screen_name());
+    screen.name = screen_name().empty() ? title : utf8::wide(screen_name());
     screen.words.clear();
     listening = false;
 }
