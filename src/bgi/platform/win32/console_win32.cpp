@@ -22,10 +22,16 @@ void utf8_console() {
 // console for it alone: when no other process shares the console, the game lets it go, and the console
 // window closes. Standard streams redirected to a file or a pipe are not the console's and stay as they
 // are.
+namespace {
+bool released = false;
+}  // namespace
+
 void release_own_console() {
     DWORD processes[2];
-    if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+    if (GetConsoleProcessList(processes, 2) == 1 && FreeConsole()) released = true;
 }
+
+bool console_released() { return released; }
 
 }  // namespace bgi::platform
 

@@ -3,10 +3,13 @@
 // Platform:     Windows (the desktop; also Wine). Built by mingw-w64 or MSVC, as a console program so
 //               that a start that failed can say so on standard output; the console is let go when no
 //               one else uses it (console_win32.cpp).
-// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing.
+// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. Wine's speech is stubs:
+//               there the voice says once that it cannot speak, and the game plays on.
 // Keys:         F11 and Alt+Enter switch full screen on and off: the window without its frame over the
 //               whole of its own monitor, at the desktop's resolution (no change of display mode).
 //               Neither queues a byte (Alt+Enter is a system key, which types nothing). Alt+F4 closes.
+//               F2 turns the game's voice on and off, F3 says the current screen again (voice.h);
+//               neither reaches the game.
 // Size:         the window may be resized or maximised; the canvas is shown at the largest whole scale
 //               that fits its client area, centred on black, each pixel an exact block, or scaled down
 //               with its aspect when the area is smaller (scale.h). The program's manifest
@@ -18,7 +21,8 @@
 //               calls of Windows 10 for a window's DPI are looked up when the program starts, so that it
 //               still runs where they are missing (there, at the system's DPI). A screen reader reads
 //               the screen through UI Automation (platform_win32_uia.cpp), whose DLLs are loaded only
-//               when one asks.
+//               when one asks; the voice speaks through SAPI 5 (speech_win32.cpp), whose COM (ole32.dll)
+//               is loaded only when the voice first comes on.
 //
 // The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so at scale 1 they go to the screen
 // as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
@@ -29,12 +33,14 @@
 // at once.) The window takes the program's icon (resource 1) when the program carries one.
 //
 // The backend's other files: the program's arguments and the files they name (arguments_win32.cpp), its
-// console (console_win32.cpp), the screen for UI Automation (platform_win32_uia.cpp).
+// console (console_win32.cpp), the screen for UI Automation (platform_win32_uia.cpp), the voice
+// (speech_win32.cpp).
 #include <algorithm>
 #include <string>
 
 #include "core.h"
 #include "keycodes.h"
+#include "listener.h"
 #include "platform.h"
 #include "platform_win32.h"
 #include "scale.h"
@@ -251,11 +257,19 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
                 if (!(lparam & (1 << 30))) toggle_full_screen();
                 return 0;
             }
+            // The voice's keys, the layer's own: once a press, and never the game's.
+            if (wparam == VK_F2 || wparam == VK_F3) {
+                if (!(lparam & (1 << 30))) wparam == VK_F2 ? speech::toggle() : listen::again();
+                return 0;
+            }
             if (int code = extended_code(wparam)) {
                 push_key(0);
                 push_key(static_cast<unsigned char>(code));
             }
             return 0;
+        case WM_SETTINGCHANGE:
+            if (wparam == SPI_SETSCREENREADER) speech::screen_reader_changed();
+            break;
         case WM_GETOBJECT: {
             LRESULT answer = 0;
             if (uia::answer(wparam, lparam, answer)) return answer;
@@ -310,6 +324,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     UpdateWindow(window);
+    speech::opened(window, wide_title);
     return true;
 }
 
@@ -341,6 +356,7 @@ void wait_for_key() {
 
 void close_window() {
     uia::closing();
+    speech::closed();
     if (window) DestroyWindow(window);
     window = nullptr;
     full_screen = false;

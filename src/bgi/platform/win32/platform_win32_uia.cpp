@@ -110,16 +110,6 @@ struct Api {
 };
 Api api;
 
-HMODULE system_library(const wchar_t* name) {
-    // By its full path: never a file of that name beside the program.
-    wchar_t path[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
-    if (n == 0 || n + 1 + lstrlenW(name) >= MAX_PATH) return nullptr;
-    path[n] = L'\\';
-    lstrcpyW(path + n + 1, name);
-    return LoadLibraryW(path);
-}
-
 bool load() {
     static int loaded = 0;  // 1 loaded, -1 missing
     if (loaded) return loaded > 0;
