@@ -27,6 +27,7 @@
 #include <uiautomationcore.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #include "core.h"
@@ -154,7 +155,9 @@ struct Writing {
 // the screen's, never before it.
 struct Holding {
     SRWLOCK *first, *second;
-    Holding(SRWLOCK& a, SRWLOCK& b) : first(&a < &b ? &a : &b), second(&a == &b ? nullptr : &a < &b ? &b : &a) {
+    Holding(SRWLOCK& a, SRWLOCK& b)
+        : first(std::less<SRWLOCK*>()(&a, &b) ? &a : &b),
+          second(&a == &b ? nullptr : first == &a ? &b : &a) {
         AcquireSRWLockExclusive(first);
         if (second) AcquireSRWLockExclusive(second);
     }
