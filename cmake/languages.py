@@ -6,6 +6,8 @@ so that no reader of ours stands between a translator and the packages. For each
 
   - desktop: the desktop entry ENTRY_IN (already translated by msgfmt --desktop) gains an action that
     starts the game in that language, named in that language ("Play in English"), written to ENTRY_OUT;
+    after them one action that is no language, the game in Romanian with its voice on ("voce", pisica
+    --voice), named in Romanian and in each catalog's language as the entry's other texts are;
   - nsis: the installer's Start-menu shortcut, "pisica (English)", named by the language's own name,
     and its removal, as two NSIS macros in OUT.nsh (UTF-8 with its mark, as makensis reads it);
   - man: the manual's list of the known languages, each code with its own name, Romanian first, in
@@ -29,6 +31,9 @@ def N_(text):
 # TRANSLATORS: the desktop menu's action that starts the game in this catalog's language, said in that
 # language, as a player of it would look for it: "Play in English".
 PLAY_IN = N_("Joacă în română")
+# TRANSLATORS: the desktop menu's action that starts the game, in Romanian, with its voice reading the
+# screens aloud from the start (pisica --voice).
+WITH_VOICE = N_("Joaca cu voce")
 # The catalogs' own name of their language (the page offers each language by it).
 OWN_NAME = "Română"
 
@@ -57,8 +62,7 @@ def desktop(msgfmt, entry_in, entry_out, paths):
     with open(entry_in, encoding="utf-8") as f:
         entry = f.read().rstrip("\n").split("\n")
     langs = catalogs(msgfmt, paths)
-    # No catalog, no action: an empty Actions key is no valid entry.
-    actions = [f"Actions={''.join(code + ';' for code, _ in langs)}"] if langs else []
+    actions = [f"Actions={''.join(code + ';' for code, _ in langs)}voce;"]
     # The Actions key belongs to the main group, the template's only one.
     if any(line.startswith("Actions=") for line in entry) or [l for l in entry if l.startswith("[")] != ["[Desktop Entry]"]:
         sys.exit(f"{entry_in}: a desktop entry of one group, without actions of its own, is expected")
@@ -66,6 +70,10 @@ def desktop(msgfmt, entry_in, entry_out, paths):
     for code, gt in langs:
         entry += ["", f"[Desktop Action {code}]", f"Name={said(code, PLAY_IN, gt(PLAY_IN))}",
                   f"Exec=pisica --lang {code} %f"]
+    # The voice's action: its name as the template's keys are translated, Name[LL] beside Name.
+    entry += ["", "[Desktop Action voce]", f"Name={WITH_VOICE}"]
+    entry += [f"Name[{code}]={said(code, WITH_VOICE, gt(WITH_VOICE))}" for code, gt in langs]
+    entry += ["Exec=pisica --voice %f"]
     with open(entry_out, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(entry) + "\n")
 

@@ -15,23 +15,29 @@ const int latime_fereastra = PISICA_LATIME, inaltime_fereastra = PISICA_INALTIME
 namespace {
 
 // The texts are looked up in the player's language as each round starts (N_ marks them for the catalogs).
+// A hint drawn as a formula is heard as a sentence: `auzita` is what a listener hears for its first line.
 struct Runda {
     const char* titlu;
     const char* sugestie1;
     const char* sugestie2;
+    const char* auzita;
 };
 
 // xgettext:no-c-format
 const Runda runde[5] = {
     {N_(" Prima runda "), N_("Locurile indicate de tine trebuie sa tina cont de sugestia: (linia+coloana)%2!=0"),
-     nullptr},
+     nullptr,
+     N_("Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia plus coloana este un numar "
+        "impar")},
     {N_(" Runda doi "), N_("Locurile indicate de tine trebuie sa tina cont de sugestia:coordonatele corecte vor desena cifra 7"),
-     nullptr},
-    {N_(" Runda trei "), N_("Locurile indicate de tine trebuie sa tina cont de sugestia: (linia*coloana)>3"), nullptr},
+     nullptr, nullptr},
+    {N_(" Runda trei "), N_("Locurile indicate de tine trebuie sa tina cont de sugestia: (linia*coloana)>3"), nullptr,
+     N_("Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia inmultita cu coloana este mai "
+        "mare decat 3")},
     {N_(" Runda patru "), N_("Locurile indicate de tine trebuie sa tina cont de sugestia:"),
-     N_("                        coordonatele corecte vor desena un triunghi obtuzunghic")},
+     N_("                        coordonatele corecte vor desena un triunghi obtuzunghic"), nullptr},
     {N_(" Runda cinci "), N_("Locurile indicate de tine trebuie sa tina cont de sugestia:"),
-     N_("                        coordonatele corecte vor desena un triunghi isoscel")},
+     N_("                        coordonatele corecte vor desena un triunghi isoscel"), nullptr},
 };
 
 }  // namespace
@@ -47,7 +53,8 @@ void joc() {
     if (x == 0) return;
 
     for (int r = 0; r < 5; r++)
-        if (!runda(r + 1, tr(runde[r].titlu), tr(runde[r].sugestie1), tr(runde[r].sugestie2))) return;
+        if (!runda(r + 1, tr(runde[r].titlu), tr(runde[r].sugestie1), tr(runde[r].sugestie2), tr(runde[r].auzita)))
+            return;
 
     char sir[256];
     std::snprintf(sir, sizeof sir, tr("Bravo !!!   Ai acumulat %d puncte din 150 posibile !"), punctaj);

@@ -12,7 +12,7 @@
 // The usage, in the player's language; %s stands for the known languages, one a line (limbi_pe_randuri).
 const char* ajutor = N_(
     "Folosire: pisica [--help | --version]\n"
-    "          pisica [--lang LIMBA] [FISIER]\n"
+    "          pisica [--lang LIMBA] [--voice] [FISIER]\n"
     "          pisica [--lang LIMBA] --check [FISIER]\n"
     "\n"
     "pisica este un mic joc de ghicit, cu tastatura: o pisica e ascunsa pe o tabla de 3x3.\n"
@@ -35,7 +35,11 @@ const char* ajutor = N_(
     "             oricare ar fi limba sistemului. LIMBA este una dintre:\n"
     "%s"
     "  --version  scrie versiunea si iese\n"
+    "  --voice    jocul citeste ecranele cu voce tare de la inceput, in limba lui\n"
     "Orice alta optiune este ignorata.\n"
+    "\n"
+    "Tastele vocii, in orice moment al jocului: F2 porneste si opreste vocea, F3 spune din\n"
+    "nou ecranul. Pe laptopurile al caror rand de sus are taste media, sunt Fn+F2 si Fn+F3.\n"
     "\n"
     "Starea la iesire: 0 cand jocul se termina, si cand i se inchide fereastra;\n"
     "1 cand fereastra nu poate fi deschisa (niciun ecran); 2 cand FISIER nu poate fi\n"

@@ -32,9 +32,10 @@ void scrie_rand(int x, int y, const int rand[100], int valoare, char da, char nu
 
 }  // namespace
 
-bool runda(int numar, const char* titlu, const char* sugestie1, const char* sugestie2) {
+bool runda(int numar, const char* titlu, const char* sugestie1, const char* sugestie2, const char* auzita) {
     Fereastra(50, 50, 1000, 350, titlu, WHITE, RED);
     scrie_text(100, inaltime + 50, sugestie1, WHITE);
+    if (auzita) bgi::say_as(auzita);
     if (sugestie2) scrie_text(100, 2 * (inaltime + 25), sugestie2, WHITE);
 
     incarca_tabla(numar);

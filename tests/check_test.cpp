@@ -135,7 +135,7 @@ TEST_F(Check, InEnglishTheWholeTable) {
                          "  9 of 9 numbers from the file\n  follows the hint\n"
                          "\n"
                          "Round 2: the right places draw the digit 7: the top row with the right column, or with "
-                         "(2,2) and (3,1)\n"
+                         "(2, 2) and (3, 1)\n"
                          "    $ $ $\n    - - $\n    - - $\n"
                          "  9 of 9 numbers from the file\n  follows the hint\n"
                          "\n"

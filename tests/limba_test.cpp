@@ -39,7 +39,7 @@ TEST_F(Limba, EnglishScreensFollowTheSameRulesOfPlace) {
              "text 50 50 15 R A D U",
              "text 50 80 15 Guess where I hid the cat!",
              "text 50 100 15 The board is 3x3",
-             "text 50 120 15 so to name the places you can use 1,2,3",
+             "text 50 120 15 so to name the places you can use 1, 2, 3",
              "text 50 140 15 Do you want to play?  YES --> 1 / NO --> 0",
              "text 480 140 15 1;",
              "text 473 40 15  First round ",
@@ -60,7 +60,7 @@ TEST_F(Limba, EnglishScreensFollowTheSameRulesOfPlace) {
              "text 100 100 15                         the right places will draw an isosceles triangle",
              "text 165 390 15  Your solution ",
              "text 745 390 15  The right solution ",
-             "text 450 400 15 Well done !!!   You scored 180 points out of 150 possible !",
+             "text 450 400 15 Well done!!!   You scored 180 points out of a possible 150!",
          })
         EXPECT_TRUE(drew(line)) << line;
     EXPECT_FALSE(drew("text 100 175 15 Linia ="));
@@ -146,7 +146,7 @@ TEST(Lang, MessagesAndTheFailedStartInTheChosenLanguage) {
         Outcome expected;
     } cases[] = {
         {"a failed start", "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PISICA_WINDOW) + " --lang en 2>/dev/null",
-         {"Attempt failed ...", 1}},
+         {"Attempt failed...", 1}},
         {"a failed start, Romanian", "env -u DISPLAY -u WAYLAND_DISPLAY LANG=en_US.UTF-8 LANGUAGE=en " +
                                          std::string(PISICA_WINDOW) + " 2>/dev/null",
          {"Tentativa nereusita ...", 1}},
@@ -173,7 +173,7 @@ TEST(Lang, HelpInTheChosenLanguageListsEveryLanguage) {
     EXPECT_EQ(run(pisica + " --help --lang=en").out, en.out);
     EXPECT_EQ(ro.out.rfind("Folosire: pisica [--help | --version]\n", 0), 0u) << ro.out;
     EXPECT_EQ(en.out.rfind("Usage: pisica [--help | --version]\n", 0), 0u) << en.out;
-    for (const char* part : {"pisica [--lang LANG] [FILE]", "pisica [--lang LANG] --check [FILE]", "--lang LANG, --lang=LANG",
+    for (const char* part : {"pisica [--lang LANG] [--voice] [FILE]", "pisica [--lang LANG] --check [FILE]", "--lang LANG, --lang=LANG",
                              "LANG is one of:\n               ro  Română\n               en  English\n"})
         EXPECT_NE(en.out.find(part), std::string::npos) << part;
     for (const std::string& cod : coduri_limbi())

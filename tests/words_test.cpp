@@ -1,7 +1,9 @@
 // What a listener hears: each wait's new words, the panels' rows with their places' words in each
-// language, a key's stray byte as valid UTF-8, and nothing fresh when nothing was drawn.
+// language, the hints drawn as formulas heard as sentences, a key's stray byte as valid UTF-8, and nothing
+// fresh when nothing was drawn.
 #include "limba.h"
 #include "play.h"
+#include "screen.h"
 #include "listener.h"
 #include "words.h"
 
@@ -43,6 +45,52 @@ TEST_F(Words, PanelRowsAreHeardWithTheirPlacesWordsInEachLanguage) {
         EXPECT_EQ(last.words, c.panels) << c.lang;
         // What was drawn and what is heard are the same texts but for the rows.
         ASSERT_EQ(bgi::screen_words().size(), bgi::screen_texts().size());
+    }
+}
+
+// Rounds 1 and 3 draw their hints as formulas; a listener hears each as a sentence of the catalogs, in the
+// player's language, and the canvas is the one the formula alone draws.
+TEST_F(Words, HintsDrawnAsFormulasAreHeardAsSentencesAndDrawnAsBefore) {
+    struct Case {
+        const char* lang;
+        const char* keys;  // to the round's first prompt
+        const char* title;  // the round's title and hint, as msgids
+        const char* drawn;
+        std::string heard;  // the hint as a listener hears it, in the language
+    } cases[] = {
+        {"ro", "1", " Prima runda ", "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia+coloana)%2!=0",
+         "Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia plus coloana este un numar impar"},
+        {"ro", "1" "12212332" "p" "11121323" "p", " Runda trei ",
+         "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia*coloana)>3",
+         "Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia inmultita cu coloana este "
+         "mai mare decat 3"},
+        {"en", "1", " Prima runda ", "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia+coloana)%2!=0",
+         "The places you name must follow the hint: the places where the row plus the column is an odd number"},
+        {"en", "1" "12212332" "p" "11121323" "p", " Runda trei ",
+         "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia*coloana)>3",
+         "The places you name must follow the hint: the places where the row times the column is greater than 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + c.title);
+        fresh();
+        data(file_text(PISICA_SAMPLE_DATA));
+        ASSERT_TRUE(alege_limba(c.lang));
+        play(c.keys);
+        ASSERT_TRUE(ran_out);
+        const auto& screen = bgi::headless::heard().back();
+        ASSERT_TRUE(screen.new_screen);
+        EXPECT_EQ(screen.words, (std::vector<std::string>{tr(c.title), c.heard, tr("Raspunsurile tale sunt: "),
+                                                          tr("Linia =")}));
+        EXPECT_EQ(bgi::screen_texts()[1], tr(c.drawn));
+        // The same screen drawn again with nothing said for the hint: the same pixels.
+        const std::vector<bgi::Pixel> played(bgi::canvas().pixels().begin(), bgi::canvas().pixels().end());
+        cleardevice();
+        Fereastra(50, 50, 1000, 350, tr(c.title), WHITE, RED);
+        scrie_text(100, 75, tr(c.drawn), WHITE);
+        scrie_text(100, 125, tr("Raspunsurile tale sunt: "), WHITE);
+        scrie_text(100, 175, tr("Linia ="), WHITE);
+        EXPECT_TRUE(std::equal(played.begin(), played.end(), bgi::canvas().pixels().begin()));
+        EXPECT_EQ(bgi::screen_words()[1], tr(c.drawn));
     }
 }
 

@@ -6,9 +6,10 @@
 ;
 ; It installs into Program Files\pisica, for every user of the machine: the program, the sample boards
 ; beside it (the game reads matrice.in from its working folder), CITESTE.txt and the licences. It makes
-; a Start-menu shortcut that starts the game in that folder, one for each of its other languages, and
-; registers the uninstaller under Add/Remove Programs. The uninstaller removes exactly the files the installer put there, and the folder
-; only when nothing else is left in it. /S installs and uninstalls without a question.
+; a Start-menu shortcut that starts the game in that folder, one for each of its other languages, one
+; that starts it with its voice on, and registers the uninstaller under Add/Remove Programs. The
+; uninstaller removes exactly the files the installer put there, and the folder only when nothing else
+; is left in it. /S installs and uninstalls without a question.
 ;
 ; A 64-bit installer: the game is a 64-bit program, so the installer and uninstaller are 64-bit as well,
 ; and find the 64-bit Program Files and registry without being redirected.
@@ -67,6 +68,8 @@ Section
     CreateShortcut "$SMPROGRAMS\pisica.lnk" "$INSTDIR\pisica.exe" "" "$INSTDIR\pisica.exe" 0
     ; The same game in each other language, named by its own name: "pisica (English)".
     !insertmacro PISICA_LANGUAGE_SHORTCUTS
+    ; The game in Romanian reading its screens aloud from the start, for a child who cannot read yet.
+    CreateShortcut "$SMPROGRAMS\pisica (cu voce).lnk" "$INSTDIR\pisica.exe" "--voice" "$INSTDIR\pisica.exe" 0
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "pisica"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -84,6 +87,7 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\pisica.lnk"
     !insertmacro PISICA_LANGUAGE_SHORTCUTS_REMOVE
+    Delete "$SMPROGRAMS\pisica (cu voce).lnk"
     Delete "$INSTDIR\pisica.exe"
     Delete "$INSTDIR\matrice.in"
     Delete "$INSTDIR\CITESTE.txt"

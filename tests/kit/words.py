@@ -6,12 +6,16 @@
 Every wait and the close hear valid UTF-8, in well-formed records; the current screen, as the last of
 them heard it, is the screen's texts one for one: each text as itself (its bytes read as UTF-8, or as
 Latin-1 for a key's byte), and each row of a solution panel (three places, "* - *") as the row followed
-by one word a place, the same symbol the same word and another symbol another. Exit status 1, with what differs, otherwise.
+by one word a place, the same symbol the same word and another symbol another; and each hint drawn as a
+formula ("...: (row+column)%2!=0") as a sentence: its opening, then words with none of the formula's
+signs. Exit status 1, with what differs, otherwise.
 """
 import re
 import sys
 
 ROW = re.compile(r"[-*$] [-*$] [-*$] ?")
+# Rounds 1 and 3 draw their hints as formulas, in every language: "(row+column)%2!=0", "(row*column)>3".
+FORMULA = re.compile(r"(.*: )\([^()]+[+*][^()]+\)(%2!=0|>3)")
 
 
 def fail(message):
@@ -27,6 +31,10 @@ def as_text(raw):
 
 
 def heard_as(text, word):
+    formula = FORMULA.fullmatch(text)
+    if formula:
+        said = word[len(formula.group(1)):]
+        return word.startswith(formula.group(1)) and said.strip() != "" and not re.search(r"[()+*%!=>]", said)
     if not ROW.fullmatch(text):
         return word == text
     row = text.rstrip()

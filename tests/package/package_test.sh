@@ -20,7 +20,8 @@
 #      the entry names no MIME type
 #   7. the entry's actions, one for each catalog (po/LL.po), named in its language ("Play in English",
 #      "Játék magyarul", "Грати українською"); each Exec is pisica --lang LL %f, and from the English one
-#      the game plays the "package" scenarios in English
+#      the game plays the "package" scenarios in English; then "voce", pisica --voice %f, named "Joaca cu
+#      voce" and in each catalog's language as the entry's own texts are (Name[LL])
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../kit/skip.sh"
@@ -149,9 +150,10 @@ own="$work/Documente/Tablele clasei/tablele mele.in"
 { printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$own"
 entry package.open_with "$own" "$own"
 
-step "7. the entry's actions, one a language: $(key Actions)"
+step "7. the entry's actions, one a language and the voice's: $(key Actions)"
 codes=$(for po in "$source"/po/*.po; do basename "$po" .po; done | LC_ALL=C sort | tr '\n' ';')
-[ "$(key Actions)" = "$codes" ] || fail "the entry's Actions are '$(key Actions)', not one a catalog: '$codes'"
+[ "$(key Actions)" = "${codes}voce;" ] ||
+    fail "the entry's Actions are '$(key Actions)', not one a catalog and the voice's: '${codes}voce;'"
 declare -A named=([en]="Play in English" [hu]="Játék magyarul" [uk]="Грати українською")
 for code in ${codes//;/ }; do
     [ -z "${named[$code]:-}" ] || [ "$(action "$code" Name)" = "${named[$code]}" ] ||
@@ -159,6 +161,16 @@ for code in ${codes//;/ }; do
     [ -n "$(action "$code" Name)" ] || fail "the $code action has no Name"
     [ "$(action "$code" Exec)" = "pisica --lang $code %f" ] ||
         fail "the $code action's Exec is '$(action "$code" Exec)', not 'pisica --lang $code %f'"
+done
+# The voice's action: the game in Romanian reading aloud, its name in every catalog's language.
+[ "$(action voce Exec)" = "pisica --voice %f" ] || fail "the voice's action's Exec is '$(action voce Exec)'"
+[ "$(action voce Name)" = "Joaca cu voce" ] || fail "the voice's action's Name is '$(action voce Name)'"
+declare -A voiced=([en]="Play with the voice on" [hu]="Játék felolvasással" [uk]="Грати з озвученням")
+for code in ${codes//;/ }; do
+    said=$(action voce "Name\\[$code\\]")
+    [ -n "$said" ] || fail "the voice's action has no Name[$code]"
+    [ -z "${voiced[$code]:-}" ] || [ "$said" = "${voiced[$code]}" ] ||
+        fail "the voice's action's Name[$code] is '$said', not '${voiced[$code]}'"
 done
 # The same games in English: pisica-headless draws the references with --lang en as well (E2E_LANG).
 program=(pisica)

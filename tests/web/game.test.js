@@ -35,7 +35,8 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
       // Round 2's log holds nothing of round 1.
       const { waits } = await logOf(page);
       if (i === 1) assert.deepEqual(waits[0].map((t) => t.trim()), ["Prima runda",
-        "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia+coloana)%2!=0", "Raspunsurile tale sunt:", "Linia ="]);
+        "Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia plus coloana este un numar impar",
+        "Raspunsurile tale sunt:", "Linia ="]);
       if (i > 1 && i < 9) assert.deepEqual(waits[i - 1], [key(keys[i - 1]).bytes + ";", i % 2 ? "Linia =" : "Coloana ="]);
       if (i === 9) {
         assert.equal(waits.length, 9);

@@ -26,7 +26,7 @@ const others = (lang) => Object.keys(OWN_NAMES).filter((l) => l !== lang).map((l
 const ENGLISH = {
   lang: "en", canvas: "The game's screen", log: "What the screen says", keys: "The game's keys",
   footer: ["Menu", "Choose the game's boards (matrice.in)", "Your boards", "On-screen keys", ...others("en")],
-  failed: "Attempt failed ...",
+  failed: "Attempt failed...",
 };
 const ROMANIAN = {
   lang: "ro", canvas: "Ecranul jocului", log: "Ce scrie pe ecran", keys: "Tastele jocului",
@@ -39,13 +39,13 @@ const WORDS = {
     page: { lang: "hu", canvas: "A játék képernyője", log: "Ami a képernyőn áll", keys: "A játék billentyűi",
             footer: ["Menü", "Válaszd ki a játék tábláit (matrice.in)", "A te tábláid", "Billentyűk a képernyőn",
                      ...others("hu")],
-            failed: "Sikertelen próbálkozás ..." },
+            failed: "Sikertelen próbálkozás..." },
     again: "Játssz újra",
   },
   uk: {
     page: { lang: "uk", canvas: "Екран гри", log: "Що написано на екрані", keys: "Клавіші гри",
             footer: ["Меню", "Обери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", ...others("uk")],
-            failed: "Спроба невдала ..." },
+            failed: "Невдала спроба..." },
     again: "Грати знову",
   },
 };
@@ -112,7 +112,7 @@ test("the language switched mid-game: the intro again, the same boards, the addr
       first: "Round 1, row 1, column 1: right",
       round: [
         ["Round 1", "the right places are exactly those where row+column is odd", "does NOT follow the hint"],
-        ["Round 2", "the right places draw the digit 7: the top row with the right column, or with (2,2) and (3,1)",
+        ["Round 2", "the right places draw the digit 7: the top row with the right column, or with (2, 2) and (3, 1)",
          "does NOT follow the hint"],
         ["Round 3", "the right places are exactly those where row*column is greater than 3", "does NOT follow the hint"],
         ["Round 4", "exactly three right places, the corners of an obtuse triangle", "does NOT follow the hint"],

@@ -5,8 +5,8 @@
 #     the window equal to pisica-headless's canvas at every wait;
 #   - the installer, run with /S, puts the same files into Program Files\pisica, makes the Start-menu
 #     shortcut that starts the game in that folder and one for each catalog's language (po/LL.po), named
-#     by the language's own name ("pisica (Magyar)"), that starts it with --lang LL, and registers its
-#     uninstaller;
+#     by the language's own name ("pisica (Magyar)"), that starts it with --lang LL, and "pisica (cu
+#     voce)" that starts it with --voice, and registers its uninstaller;
 #   - the game started through that shortcut, as the Start menu starts it: no console window beside it,
 #     the program's icon on its window, its intro, and its first round on the sample boards beside it;
 #   - a file dropped on the shortcut: the game plays that file's boards;
@@ -78,6 +78,12 @@ for po in "$here"/../../po/*.po; do
         e2e_fail "the $code shortcut says: $(python3 "$here/lnk.py" "$found")"
     shortcuts+=("$found")
 done
+# The game in Romanian with its voice on.
+voiced="$menu/pisica (cu voce).lnk"
+[ -f "$voiced" ] || e2e_fail "no Start-menu shortcut 'pisica (cu voce)': $(ls "$menu")"
+[ "$(python3 "$here/lnk.py" "$voiced")" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica\narguments --voice' ] ||
+    e2e_fail "the voice's shortcut says: $(python3 "$here/lnk.py" "$voiced")"
+shortcuts+=("$voiced")
 [ "$(ls "$menu" | grep -c '^pisica.*\.lnk$')" -eq ${#shortcuts[@]} ] || e2e_fail "other shortcuts in the Start menu: $(ls "$menu")"
 registered=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r' | tr -s ' ') || e2e_fail "no uninstall key"
 for value in "DisplayName REG_SZ pisica" "DisplayVersion REG_SZ $version" \
@@ -85,7 +91,7 @@ for value in "DisplayName REG_SZ pisica" "DisplayVersion REG_SZ $version" \
     'UninstallString REG_SZ "C:\Program Files\pisica\uninstall.exe"'; do
     grep -qxF " $value" <<<"$registered" || e2e_fail "the uninstall key lacks '$value':$registered"
 done
-e2e_log "ok   installed: the files, the shortcut, the uninstall key"
+e2e_log "ok   installed: the files, the shortcuts, the uninstall key"
 
 # The game through its shortcut, as the Start menu starts it (the shell reads the shortcut): Windows
 # gives the console program a console of its own, which the game lets go. The launcher returns at once;

@@ -3,7 +3,7 @@
 # scenario of tests/scenarios.json that names the runner "wine", the same that the Linux window tests
 # play. Wherever the game waits, the window's drawing area must equal, byte for byte, the canvas
 # pisica-headless draws for the same keys; a close of the window, and a game's last key, must end the
-# game with status 0 at once. One Wine prefix and one wineserver serve every scenario; each game starts
+# game with status 0 at once; with --voice, the same, and one line on standard error about speech. One Wine prefix and one wineserver serve every scenario; each game starts
 # afresh. Then after_closegraph.exe (beside pisica.exe), which runs on after closegraph: its window must
 # leave the screen as fast as a game ends.
 #
@@ -32,6 +32,34 @@ for po in "$(dirname "$0")"/../../po/*.po; do
     lang=$(basename "$po" .po)
     E2E_LANG=$lang game "game.$lang" play game
 done
+
+# The voice from the start (pisica.exe --voice): Wine's speech is stubs, so the game says why its voice
+# cannot speak, in one line on standard error (a file here, so no message box stops the game), and
+# plays the whole game exactly as without the voice. F2 and F3, the voice's keys, never reach the game:
+# at the intro, a key that reached it would end the game; the voice that cannot speak says nothing more.
+said_once() {
+    local said
+    said=$(tr -d '\r' <"$E2E_WORK/app.err")
+    [[ $said =~ ^pisica:\ Vocea\ nu\ poate\ vorbi:\ [^$'\n']+$ ]] ||
+        e2e_fail "standard error holds '$said', not the one line 'pisica: Vocea nu poate vorbi: ...'"
+    e2e_log "said: $said"
+}
+voice_from_start() {
+    E2E_PROGRAM=(wine "$exe" --voice)
+    play game
+    said_once
+}
+voice_keys() {
+    E2E_PROGRAM=(wine "$exe" --voice)
+    scenario_load game
+    start_game
+    app_keys F2 F3 F2 F3
+    check intro
+    ends_with 0
+    said_once
+}
+game voice voice_from_start
+game voice_keys voice_keys
 
 # A program that runs on after closegraph: its window leaves the screen at closegraph, as fast as a
 # game ends, and not only when its process ends.

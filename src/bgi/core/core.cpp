@@ -186,10 +186,7 @@ void rectangle(int left, int top, int right, int bottom) {
 int getch() {
     // Without a window no key can ever come: answer at once rather than wait for ever.
     if (!state().window_open && !key_waiting()) return -1;
-    while (!key_waiting()) {
-        listen::waiting();
-        platform::wait_for_key();
-    }
+    while (!key_waiting()) platform::wait_for_key();
     int value = static_cast<signed char>(pop_key());
     log_call("getch", value);
     return value;

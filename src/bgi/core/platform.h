@@ -11,8 +11,9 @@
 //   5. reports a window it could not open by returning false from open_window;
 //   6. adds the platform's listeners (listen/listener.h): whoever hears the screen there (an
 //      accessibility bridge, the page's live region, the game's voice over the system's speech service,
-//      voice.h). The core tells them when the window opens, at each wait and as it closes; the backend
-//      tells them of the rest: the voice's keys F2 (voice.toggle) and F3 (listen::again), which never reach
+//      voice.h). The core tells them when the window opens and as it closes; the backend calls
+//      listen::waiting() where it truly waits (its key queue and the platform's own both empty: keys
+//      typed ahead make no wait), and tells them of the rest: the voice's keys F2 (voice.toggle) and F3 (listen::again), which never reach
 //      the game, and a screen reader running beside it (listen::screen_reader). A listener is handed
 //      only what is new to it; a port that adds none pays nothing.
 // A new port is a folder of its own, platform/<name>/, holding everything about its platform; it starts

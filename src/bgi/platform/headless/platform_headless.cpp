@@ -192,6 +192,7 @@ void present(const Canvas&, Rect) {}
 void wait_for_key() {
     Script& s = script();
     ++s.waits;
+    listen::waiting();
     if (s.observer) s.observer();
     if (s.events.empty()) {
         const char* message = "the game waits for a key and the script has none left";

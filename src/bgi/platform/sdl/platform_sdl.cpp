@@ -413,6 +413,7 @@ void present(const Canvas& canvas, Rect changed) {
 
 
 void wait_for_key() {
+    listen::waiting();
     while (!key_waiting()) {
         show_window_texture();
         SDL_Event e;

@@ -42,6 +42,8 @@ void present(const Canvas& canvas, Rect changed) { (void)canvas, (void)changed; 
 // which never returns.
 void wait_for_key() {
     while (!key_waiting()) {
+        // Keys the platform already holds go to the queue first; then, before sleeping, the listeners
+        // hear the wait's words: listen::waiting().
         // Sleep in the system's event wait, then turn each key event into push_key calls.
     }
 }

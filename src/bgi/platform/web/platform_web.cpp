@@ -200,6 +200,7 @@ void present(const Canvas& canvas, Rect changed) {
 void wait_for_key() {
     take_keys();
     while (!key_waiting()) {
+        listen::waiting();
         web_wait();
         take_keys();
     }

@@ -2,11 +2,14 @@
 //
 // Platform:     Windows (the desktop; also Wine). Built by mingw-w64 or MSVC, as a console program so
 //               that a start that failed can say so on standard output; the console is let go when no
-//               one else uses it (see release_own_console).
-// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing.
+//               one else uses it (console_win32.cpp).
+// Limitations:  keys arrive as Latin-1 bytes: characters above 255 queue nothing. Wine's speech is stubs:
+//               there the voice says once that it cannot speak, and the game plays on.
 // Keys:         F11 and Alt+Enter switch full screen on and off: the window without its frame over the
 //               whole of its own monitor, at the desktop's resolution (no change of display mode).
 //               Neither queues a byte (Alt+Enter is a system key, which types nothing). Alt+F4 closes.
+//               F2 turns the game's voice on and off, F3 says the current screen again (voice.h);
+//               neither reaches the game.
 // Size:         the window may be resized or maximised; the canvas is shown at the largest whole scale
 //               that fits its client area, centred on black, each pixel an exact block, or scaled down
 //               with its aspect when the area is smaller (scale.h). The program's manifest
@@ -18,7 +21,8 @@
 //               calls of Windows 10 for a window's DPI are looked up when the program starts, so that it
 //               still runs where they are missing (there, at the system's DPI). A screen reader reads
 //               the screen through UI Automation (platform_win32_uia.cpp), whose DLLs are loaded only
-//               when one asks.
+//               when one asks; the voice speaks through SAPI 5 (speech_win32.cpp), whose COM (ole32.dll)
+//               is loaded only when the voice first comes on.
 //
 // The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so at scale 1 they go to the screen
 // as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
@@ -28,22 +32,19 @@
 // window off the screen waits two seconds for the manager's answer; with one, as on every desktop, it is
 // at once.) The window takes the program's icon (resource 1) when the program carries one.
 //
-// The program's arguments (arguments.h) come from the wide command line, split as the C runtime splits
-// it, and go to the game as UTF-8: main's own argv is in the ANSI code page, which loses letters; and the
-// console shows the program's UTF-8 output while it runs. A file
-// they name is opened by its wide name (the wchar_t overload that mingw-w64's libstdc++ and MSVC give
-// file streams; std::filesystem::path would do the same at some 40 KB more).
+// The backend's other files: the program's arguments and the files they name (arguments_win32.cpp), its
+// console (console_win32.cpp), the screen for UI Automation (platform_win32_uia.cpp), the voice
+// (speech_win32.cpp).
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "arguments.h"
 #include "core.h"
 #include "keycodes.h"
+#include "listener.h"
 #include "platform.h"
 #include "platform_win32.h"
 #include "scale.h"
+#include "utf8.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -256,11 +257,19 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
                 if (!(lparam & (1 << 30))) toggle_full_screen();
                 return 0;
             }
+            // The voice's keys, the layer's own: once a press, and never the game's.
+            if (wparam == VK_F2 || wparam == VK_F3) {
+                if (!(lparam & (1 << 30))) wparam == VK_F2 ? speech::toggle() : listen::again();
+                return 0;
+            }
             if (int code = extended_code(wparam)) {
                 push_key(0);
                 push_key(static_cast<unsigned char>(code));
             }
             return 0;
+        case WM_SETTINGCHANGE:
+            if (wparam == SPI_SETSCREENREADER) speech::screen_reader_changed();
+            break;
         case WM_GETOBJECT: {
             LRESULT answer = 0;
             if (uia::answer(wparam, lparam, answer)) return answer;
@@ -272,25 +281,6 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             break;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-// The title's bytes are Latin-1 characters, as the keys are.
-std::wstring widen(const char* s) {
-    std::wstring w;
-    for (; *s; ++s) w += static_cast<wchar_t>(static_cast<unsigned char>(*s));
-    return w;
-}
-
-// The program is a console program, and stays one: started from a command prompt, the prompt waits for
-// it, shows what it prints, takes its exit status, and `pisica.exe > out.txt` captures its output. (A
-// GUI program that attached to its parent's console would give the prompt back at once and print over
-// it, and its status would be lost.) Started from Explorer or the Start menu, though, Windows makes a
-// console for it alone: when no other process shares the console, the game lets it go, and the console
-// window closes. Standard streams redirected to a file or a pipe are not the console's and stay as they
-// are.
-void release_own_console() {
-    DWORD processes[2];
-    if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
 }
 
 // The program's icon at the size the system asks for (the small one for the title bar), or Windows'
@@ -320,7 +310,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     // (left, top) is the window's own corner; its client area, the canvas, is width x height.
     RECT outer{0, 0, width, height};
     AdjustWindowRect(&outer, window_style, FALSE);
-    const std::wstring wide_title = widen(title);
+    const std::wstring wide_title = utf8::wide(title ? title : "");  // as every text is read (utf8.h)
     window = CreateWindowW(class_name, wide_title.c_str(), window_style, left, top, outer.right - outer.left,
                            outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
@@ -334,6 +324,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     UpdateWindow(window);
+    speech::opened(window, wide_title);
     return true;
 }
 
@@ -350,6 +341,7 @@ void present(const Canvas& canvas, Rect changed) {
 }
 
 void wait_for_key() {
+    listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
     while (!key_waiting()) {
         MSG msg;
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -365,100 +357,10 @@ void wait_for_key() {
 
 void close_window() {
     uia::closing();
+    speech::closed();
     if (window) DestroyWindow(window);
     window = nullptr;
     full_screen = false;
 }
 
-std::wstring wide(const std::string& s) {
-    if (s.empty()) return {};
-    int size = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), size);
-    return w;
-}
-
 }  // namespace bgi::platform
-
-namespace bgi {
-namespace {
-
-bool blank(wchar_t c) { return c == L' ' || c == L'\t'; }
-
-// The command line's arguments after the program's name, split as the C runtime splits them: blanks
-// part them, except between double quotes; 2n backslashes before a quote are n backslashes and the quote
-// opens or closes, 2n + 1 are n backslashes and a quote; a doubled quote inside quotes is one quote.
-std::vector<std::wstring> split(const wchar_t* p) {
-    // The program's name: up to the next quote when it starts with one, else up to a blank.
-    if (*p == L'"') {
-        ++p;
-        while (*p && *p != L'"') ++p;
-        if (*p) ++p;
-    } else {
-        while (*p && !blank(*p)) ++p;
-    }
-    std::vector<std::wstring> words;
-    for (;;) {
-        while (blank(*p)) ++p;
-        if (!*p) return words;
-        std::wstring word;
-        bool quoted = false;
-        while (*p && (quoted || !blank(*p))) {
-            if (*p == L'\\') {
-                std::size_t n = 0;
-                while (p[n] == L'\\') ++n;
-                word.append(p[n] == L'"' ? n / 2 : n, L'\\');
-                p += n;
-                if (*p == L'"' && n % 2) word += *p++;
-            } else if (*p == L'"') {
-                if (quoted && p[1] == L'"') {
-                    word += L'"';
-                    p += 2;
-                } else {
-                    quoted = !quoted;
-                    ++p;
-                }
-            } else {
-                word += *p++;
-            }
-        }
-        words.push_back(word);
-    }
-}
-
-std::string utf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), size, nullptr, nullptr);
-    return s;
-}
-
-}  // namespace
-
-void open_file(std::ifstream& file, const std::string& name) { file.open(platform::wide(name).c_str()); }
-
-std::vector<std::string> arguments(int, char**) {
-    // What the program writes is UTF-8 (its messages in every language): the console shows it as such
-    // while the program runs, and gets its own code page back when the program ends.
-    static const UINT console_page = GetConsoleOutputCP();
-    if (console_page != 0 && console_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
-        std::atexit([] { SetConsoleOutputCP(console_page); });
-    std::vector<std::string> result;
-    for (const std::wstring& word : split(GetCommandLineW())) result.push_back(utf8(word));
-    return result;
-}
-
-}  // namespace bgi
-
-#if defined(__GLIBCXX__)
-// An exception that nobody catches ends the program through this handler. libstdc++'s own names the
-// exception's type, and for that alone carries a whole C++ name demangler into the static program
-// (some 45 KB); defined here, it is this one that links, and it only says so and aborts.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() {
-    std::fputs("pisica: an error ended the program\n", stderr);
-    std::abort();
-}
-}  // namespace __gnu_cxx
-#endif

@@ -1,5 +1,6 @@
-// platform_win32.h — what the Win32 backend's two files share: the window (platform_win32.cpp) and its
-// screen as UI Automation shows it to a screen reader (platform_win32_uia.cpp). Windows only.
+// platform_win32.h — what the Win32 backend's files share: the window (platform_win32.cpp), its console
+// (console_win32.cpp), its screen as UI Automation shows it to a screen reader (platform_win32_uia.cpp),
+// and its voice (speech_win32.cpp). Windows only.
 #ifndef PISICA_BGI_PLATFORM_WIN32_H
 #define PISICA_BGI_PLATFORM_WIN32_H
 
@@ -22,8 +23,37 @@ Function from(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(f));
 }
 
-// UTF-8 as UTF-16.
-std::wstring wide(const std::string& s);
+// A DLL of the system's own folder, loaded by its full path: never a file of that name beside the
+// program. Null when it cannot be.
+inline HMODULE system_library(const wchar_t* name) {
+    wchar_t path[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
+    if (n == 0 || n + 1 + lstrlenW(name) >= MAX_PATH) return nullptr;
+    path[n] = L'\\';
+    lstrcpyW(path + n + 1, name);
+    return LoadLibraryW(path);
+}
+
+// The console (console_win32.cpp): what the program writes shows as UTF-8 while it runs; and a console
+// that Windows made for the program alone is let go as the window opens.
+void utf8_console();
+void release_own_console();
+// Whether the program let its own console go: what it writes there reaches no one.
+bool console_released();
+
+namespace speech {
+
+// The game's voice (speech_win32.cpp). The window opened, with its title: the voice comes on when the
+// program asked for it from the start.
+void opened(HWND window, const std::wstring& title);
+// F2: the voice on or off.
+void toggle();
+// The system's screen reader setting changed.
+void screen_reader_changed();
+// The window goes.
+void closed();
+
+}  // namespace speech
 
 namespace uia {
 

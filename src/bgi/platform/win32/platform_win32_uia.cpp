@@ -16,19 +16,27 @@
 //
 // Threads: UI Automation calls the provider from threads of its own. The game's thread writes the words
 // as it waits, under an exclusive lock; each call of the provider reads them under a shared one and
-// copies what it answers. No event is raised under the lock: raising one may call back into the provider.
-// The provider and its text pattern live as long as the program; a range is the client's, counted.
+// copies what it answers. A range guards its own endpoints with a lock of its own, taken after the
+// screen's (two ranges' in the order of their addresses). Nothing that may need the window's thread runs
+// under a lock, since that thread may be waiting for the screen's: the window is copied out first. No
+// event is raised under the lock: raising one may call back into the provider. The provider, its text
+// pattern and what they show live as long as the process, and are never freed; once the window is
+// closed they answer that the element is not available. A range is the client's, counted.
 #include <ole2.h>
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #include "core.h"
 #include "listener.h"
 #include "platform_win32.h"
+#include "text_range.h"
 #include "text_units.h"
+#include "transcript.h"
+#include "utf8.h"
 
 #undef FindText  // windows.h's name for FindTextA (the common dialog), not the range's method
 
@@ -103,16 +111,6 @@ struct Api {
 };
 Api api;
 
-HMODULE system_library(const wchar_t* name) {
-    // By its full path: never a file of that name beside the program.
-    wchar_t path[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
-    if (n == 0 || n + 1 + lstrlenW(name) >= MAX_PATH) return nullptr;
-    path[n] = L'\\';
-    lstrcpyW(path + n + 1, name);
-    return LoadLibraryW(path);
-}
-
 bool load() {
     static int loaded = 0;  // 1 loaded, -1 missing
     if (loaded) return loaded > 0;
@@ -133,15 +131,16 @@ bool load() {
     return all;
 }
 
-// What the provider shows: written by the game's thread, read by UI Automation's.
+// What the provider shows: written by the game's thread, read by UI Automation's. It is made once and
+// never freed, so that a client's thread still calling in as the program ends finds it there; the
+// provider and its text pattern, which hold nothing, are never freed either.
 struct Screen {
     SRWLOCK lock = SRWLOCK_INIT;
-    HWND window = nullptr;           // none once it is closed
+    HWND window = nullptr;           // none once it is closed: everything answers "not available"
     std::wstring name;
-    std::wstring text;               // the transcript, one line a text
-    std::size_t current = 0;         // where the current screen begins in it
+    Transcript words;                // every screen's words, one line a text
 };
-Screen screen;
+Screen& screen = *new Screen;
 bool listening = false;  // a client came: the words are kept from then on (the game's thread only)
 
 struct Reading {
@@ -151,6 +150,22 @@ struct Reading {
 struct Writing {
     Writing() { AcquireSRWLockExclusive(&screen.lock); }
     ~Writing() { ReleaseSRWLockExclusive(&screen.lock); }
+};
+// A range's own lock, or two ranges' (one when they are the same), the lower address first. Taken after
+// the screen's, never before it.
+struct Holding {
+    SRWLOCK *first, *second;
+    Holding(SRWLOCK& a, SRWLOCK& b)
+        : first(std::less<SRWLOCK*>()(&a, &b) ? &a : &b),
+          second(&a == &b ? nullptr : first == &a ? &b : &a) {
+        AcquireSRWLockExclusive(first);
+        if (second) AcquireSRWLockExclusive(second);
+    }
+    explicit Holding(SRWLOCK& a) : Holding(a, a) {}
+    ~Holding() {
+        if (second) ReleaseSRWLockExclusive(second);
+        ReleaseSRWLockExclusive(first);
+    }
 };
 
 HRESULT string_out(const std::wstring& s, BSTR* out) {
@@ -163,14 +178,13 @@ extern Provider provider;
 
 HRESULT ranges_out(ITextRangeProvider* range, SAFEARRAY** out);
 
-// A range of the transcript, [start, end). The transcript only grows while a window is open, so a range
-// stays what it was; one from before the window was closed and opened again is cut to the new text.
+// A range of the transcript: its logic is TextRange's (text_range.h); this hands it to the clients.
 class Range final : public ITextRangeProvider {
 public:
-    Range(std::size_t start, std::size_t end) : start_(start), end_(end) {}
+    explicit Range(TextRange range) : range_(range) {}
 
-    static HRESULT make(std::size_t start, std::size_t end, ITextRangeProvider** out) {
-        *out = new (std::nothrow) Range(start, end);
+    static HRESULT make(TextRange range, ITextRangeProvider** out) {
+        *out = new (std::nothrow) Range(range);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -190,24 +204,34 @@ public:
         return static_cast<ULONG>(left);
     }
 
-    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override { return make(start_, end_, out); }
+    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override {
+        TextRange copy;
+        {
+            Holding h(lock_);
+            copy = range_;
+        }
+        return make(copy, out);
+    }
     HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* other, BOOL* out) override {
-        const Range* o = own(other);
+        Range* o = own(other);
         if (!o) return E_INVALIDARG;
-        *out = o->start_ == start_ && o->end_ == end_;
+        Holding h(lock_, o->lock_);
+        *out = o->range_ == range_;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE CompareEndpoints(Endpoint mine, ITextRangeProvider* other, Endpoint theirs,
                                                int* out) override {
-        const Range* o = own(other);
+        Range* o = own(other);
         if (!o) return E_INVALIDARG;
-        const std::size_t a = mine == endpoint_start ? start_ : end_, b = theirs == endpoint_start ? o->start_ : o->end_;
-        *out = a < b ? -1 : a > b;
+        Holding h(lock_, o->lock_);
+        *out = range_.compare(point(mine), o->range_, point(theirs));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(units::Unit unit) override {
         Reading r;
-        units::expand(fit(), start_, end_, unit);
+        if (!screen.window) return not_available;
+        Holding h(lock_);
+        range_.expand(screen.words, unit);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE FindAttribute(TEXTATTRIBUTEID, VARIANT, BOOL, ITextRangeProvider** out) override {
@@ -216,18 +240,15 @@ public:
     }
     HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignore_case, ITextRangeProvider** out) override {
         *out = nullptr;
-        std::wstring here, sought = text ? text : L"";
+        TextRange found;
+        bool there;
         {
             Reading r;
-            here = fit().substr(start_, end_ - start_);
+            if (!screen.window) return not_available;
+            Holding h(lock_);
+            there = range_.find(screen.words, text ? text : L"", backward, ignore_case, found);
         }
-        if (sought.empty()) return S_OK;
-        if (ignore_case) {
-            CharLowerBuffW(here.data(), static_cast<DWORD>(here.size()));
-            CharLowerBuffW(sought.data(), static_cast<DWORD>(sought.size()));
-        }
-        const std::size_t at = backward ? here.rfind(sought) : here.find(sought);
-        return at == std::wstring::npos ? S_OK : make(start_ + at, start_ + at + sought.size(), out);
+        return there ? make(found, out) : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetAttributeValue(TEXTATTRIBUTEID id, VARIANT* out) override {
         if (id == read_only_attribute) {
@@ -239,15 +260,18 @@ public:
         return api.not_supported(&out->punkVal);
     }
     HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) override {
-        // The current screen is the window's client area; the earlier ones are off the window.
-        RECT area{0, 0, 0, 0};
+        // The current screen is the window's client area; the earlier ones are off the window. The window
+        // is asked with no lock held: the game's thread may be waiting for the screen's.
+        HWND window;
         {
             Reading r;
-            const std::wstring& t = fit();
-            const bool shown = end_ > screen.current || (start_ == end_ && start_ >= screen.current && !t.empty());
-            if (shown && screen.window && IsWindowVisible(screen.window) && GetClientRect(screen.window, &area))
-                MapWindowPoints(screen.window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+            if (!screen.window) return not_available;
+            Holding h(lock_);
+            window = range_.shown(screen.words) ? screen.window : nullptr;
         }
+        RECT area{0, 0, 0, 0};
+        if (window && IsWindowVisible(window) && GetClientRect(window, &area))
+            MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
         const bool some = area.right > area.left && area.bottom > area.top;
         *out = api.array(VT_R8, 0, some ? 4 : 0);
         if (!*out) return E_OUTOFMEMORY;
@@ -257,29 +281,34 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) override;
     HRESULT STDMETHODCALLTYPE GetText(int max_length, BSTR* out) override {
-        Reading r;
-        const std::wstring& t = fit();
-        std::size_t n = end_ - start_;
-        if (max_length >= 0) n = std::min(n, static_cast<std::size_t>(max_length));
-        return string_out(t.substr(start_, n), out);
+        std::wstring t;
+        {
+            Reading r;
+            if (!screen.window) return not_available;
+            Holding h(lock_);
+            t = range_.text(screen.words, max_length);
+        }
+        return string_out(t, out);
     }
     HRESULT STDMETHODCALLTYPE Move(units::Unit unit, int count, int* moved) override {
         Reading r;
-        *moved = units::move(fit(), start_, end_, unit, count);
+        if (!screen.window) return not_available;
+        Holding h(lock_);
+        *moved = range_.move(screen.words, unit, count);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(Endpoint endpoint, units::Unit unit, int count, int* moved) override {
         Reading r;
-        const std::wstring& t = fit();
-        *moved = units::step(t, endpoint == endpoint_start ? start_ : end_, unit, count);
-        keep_order(endpoint);
+        if (!screen.window) return not_available;
+        Holding h(lock_);
+        *moved = range_.move_endpoint(screen.words, point(endpoint), unit, count);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByRange(Endpoint endpoint, ITextRangeProvider* other, Endpoint theirs) override {
-        const Range* o = own(other);
+        Range* o = own(other);
         if (!o) return E_INVALIDARG;
-        (endpoint == endpoint_start ? start_ : end_) = theirs == endpoint_start ? o->start_ : o->end_;
-        keep_order(endpoint);
+        Holding h(lock_, o->lock_);
+        range_.move_endpoint_to(point(endpoint), o->range_.at(point(theirs)));
         return S_OK;
     }
     // The text is read, never selected (the window's keys are the game's): Select leaves all as it is, and
@@ -297,24 +326,11 @@ private:
         static_cast<Range*>(mine)->Release();  // the caller holds it meanwhile
         return static_cast<Range*>(mine);
     }
-    // The transcript, the range cut to it. Under the lock.
-    const std::wstring& fit() {
-        const std::wstring& t = screen.text;
-        end_ = std::min(end_, t.size());
-        start_ = std::min(start_, end_);
-        return t;
-    }
-    // An endpoint moved past the other takes it along.
-    void keep_order(Endpoint moved) {
-        if (start_ <= end_) return;
-        if (moved == endpoint_start)
-            end_ = start_;
-        else
-            start_ = end_;
-    }
+    static TextRange::Endpoint point(Endpoint e) { return e == endpoint_start ? TextRange::start_point : TextRange::end_point; }
 
     LONG refs_ = 1;
-    std::size_t start_, end_;
+    SRWLOCK lock_ = SRWLOCK_INIT;  // guards range_: clients may share a range between their threads
+    TextRange range_;
 };
 
 // The text pattern: the transcript, the current screen visible.
@@ -339,12 +355,17 @@ public:
         return E_INVALIDARG;  // the screen has no children
     }
     HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPoint, ITextRangeProvider** out) override {
+        *out = nullptr;
         Reading r;
-        return Range::make(screen.current, screen.current, out);
+        if (!screen.window) return not_available;
+        const std::size_t current = screen.words.screen_start();
+        return Range::make({current, current}, out);
     }
     HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** out) override {
+        *out = nullptr;
         Reading r;
-        return Range::make(0, screen.text.size(), out);
+        if (!screen.window) return not_available;
+        return Range::make({0, screen.words.text().size()}, out);
     }
     HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) override {
         *out = 0;  // none
@@ -356,7 +377,9 @@ private:
         ITextRangeProvider* range = nullptr;
         {
             Reading r;
-            if (HRESULT h = Range::make(screen.current, caret ? screen.current : screen.text.size(), &range); FAILED(h))
+            if (!screen.window) return not_available;
+            const std::size_t current = screen.words.screen_start();
+            if (HRESULT h = Range::make({current, caret ? current : screen.words.text().size()}, &range); FAILED(h))
                 return h;
         }
         const HRESULT h = ranges_out(range, out);
@@ -390,7 +413,10 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID id, IUnknown** out) override {
-        *out = id == UIA_TextPatternId ? &text : nullptr;
+        *out = nullptr;
+        Reading r;
+        if (!screen.window) return not_available;
+        if (id == UIA_TextPatternId) *out = &text;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID id, VARIANT* out) override {
@@ -399,12 +425,7 @@ public:
         if (!screen.window) return not_available;
         switch (id) {
             case UIA_NamePropertyId: return variant_string(screen.name, out);
-            case UIA_FullDescriptionPropertyId: {
-                // The current screen's words, one a line.
-                std::wstring words = screen.text.substr(screen.current);
-                if (!words.empty()) words.pop_back();
-                return variant_string(words, out);
-            }
+            case UIA_FullDescriptionPropertyId: return variant_string(screen.words.current_screen(), out);
             case UIA_ControlTypePropertyId:
             case UIA_LiveSettingPropertyId:
                 out->vt = VT_I4;
@@ -421,8 +442,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override {
         *out = nullptr;
-        Reading r;
-        return screen.window ? api.host_provider(screen.window, out) : not_available;
+        HWND window;
+        {
+            Reading r;
+            window = screen.window;
+        }
+        // With no lock held: the host's provider is the window's, which its own thread may be asked for.
+        return window ? api.host_provider(window, out) : not_available;
     }
 };
 Provider provider;
@@ -442,12 +468,10 @@ HRESULT ranges_out(ITextRangeProvider* range, SAFEARRAY** out) {
 
 // The words since the last wait join the transcript; told to the clients when `tell`.
 void hear(const News& news, bool tell) {
-    std::wstring said;
-    for (const std::string& word : news.words) said += wide(word) + L'\n';
+    std::wstring said;  // what was appended, for the notification
     {
         Writing lock;
-        if (news.new_screen) screen.current = screen.text.size();
-        screen.text += said;
+        said = screen.words.text().substr(screen.words.add(news));
     }
     if (!tell || !api.clients_listening()) return;
     api.raise_event(&provider, live_region_changed);
@@ -472,9 +496,8 @@ Clients clients;
 void opened(HWND window, const std::wstring& title) {
     Writing lock;
     screen.window = window;
-    screen.name = screen_name().empty() ? title : wide(screen_name());
-    screen.text.clear();
-    screen.current = 0;
+    screen.name = screen_name().empty() ? title : utf8::wide(screen_name());
+    screen.words.clear();
     listening = false;
 }
 
