@@ -105,8 +105,9 @@ EOF
 # A text of the catalog of LANGUAGE, or its Romanian msgid where it has none (as the game does).
 catalog_text() {
     local lang=$1 msgid=$2 text=
+    # msggrep gives the catalog's header first, then the entry: its msgstr is the last.
     [ "$lang" = ro ] || text=$(msggrep --no-wrap -K -F -e "$msgid" "$po/$lang.po" 2>/dev/null |
-        sed -n 's/^msgstr "\(.*\)"$/\1/p' | head -n 1)
+        sed -n 's/^msgstr "\(.*\)"$/\1/p' | tail -n 1)
     printf '%s' "${text:-$msgid}"
 }
 

@@ -178,8 +178,11 @@ SPDConnection* Dispatcher::connect(bool& voice, std::string& why) {
     char* error = nullptr;
     SPDConnection* c = d_.spd_open2("pisica", "voice", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
     if (!c) {
-        why = error && *error ? error : "speech-dispatcher";
+        // libspeechd's own words, without the blank and colon it may leave at the end.
+        why = error ? error : "";
         std::free(error);
+        while (!why.empty() && (why.back() == ' ' || why.back() == ':' || why.back() == '\n')) why.pop_back();
+        if (why.empty()) why = "speech-dispatcher";
         return nullptr;
     }
     std::free(error);
