@@ -11,7 +11,9 @@
 # the generic module running record.sh, which writes each message, its language and its rate to a file
 # (no sound card). It has voices for ro, en and hu but none for uk: the Ukrainian game says once on
 # standard error that the default voice speaks. First, a game without --voice has no libspeechd loaded
-# until F2, which turns the voice on: it says so and reads the intro. The Romanian game, played last,
+# until F2, which turns the voice on: it says so and reads the intro; and a service that takes the
+# connection and never answers holds up no key (the game's first wait for it is bounded, speech.cpp).
+# The Romanian game, played last,
 # also checks:
 #   F3       the current screen again, from its first words;
 #   a key    during a long message (record.sh's slow mode) cancels it: the key's words come next, the
@@ -221,6 +223,25 @@ app_close
 app_exit 0 0.5 "$APP_CLOSED_AT"
 expect_errors "F2 at the intro" ""
 e2e_log "libspeechd loaded by F2, not before"
+
+# A speech service that takes the connection and never answers holds up no key: the whole game, typed
+# at once, plays to its end.
+/usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1]); s.listen()
+held = []
+while True: held.append(s.accept()[0])
+' "$E2E_WORK/mute.sock" &
+MUTE_PID=$!
+until [ -S "$E2E_WORK/mute.sock" ]; do running "$MUTE_PID" || e2e_fail "the mute service did not start"; sleep 0.01; done
+app_start "$E2E_WORK/game" env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$run" \
+    SPEECHD_ADDRESS="unix_socket:$E2E_WORK/mute.sock" SPEECHD_CMD=/bin/false "$program" --voice
+app_window "$E2E_TITLE" "$E2E_WIDTH" "$E2E_HEIGHT"
+app_keys "${game_keys[@]}"
+app_exit 0 5
+stop_pid "$MUTE_PID"
+e2e_log "a speech service that never answers held up no key"
 
 for lang in en hu uk; do
     plain_game "$lang"
