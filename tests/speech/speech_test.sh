@@ -13,8 +13,7 @@
 # standard error that the default voice speaks. First, a game without --voice has no libspeechd loaded
 # until F2, which turns the voice on: it says so and reads the intro; and a service that takes the
 # connection and never answers holds up no key (the game's first wait for it is bounded, speech.cpp).
-# The Romanian game, played last,
-# also checks:
+# The Romanian game, played last, also checks:
 #   F3       the current screen again, from its first words;
 #   a key    during a long message (record.sh's slow mode) cancels it: the key's words come next, the
 #            long one never ends, and the rest of the screen it began is never said;
