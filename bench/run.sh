@@ -30,6 +30,10 @@ work=$E2E_WORK
 # the intro's text on black) are on screen only once the program has drawn them.
 E2E_SCREEN=1280x720x24
 x_start none >&2
+# The line that the intro draws last: the question, with the place its echo will take.
+rect="40 140 460 161" area=420x21+40+140
+# That place as the white root shows it before any program has run, to wait for under weston below.
+"$XWIN" capture $area "$work/white.png" || e2e_fail "could not capture the X screen"
 
 # The game reads its boards from the current directory.
 cp "$here/../data/matrice.in" "$work/"
@@ -37,8 +41,6 @@ cd "$work"
 
 # The intro as the game draws it: the headless game stops at its first wait (status 3) and saves it.
 PISICA_KEYS="" PISICA_PNG="$work/intro.png" "$build/pisica-headless" 2>/dev/null || [ $? = 3 ]
-# The line that the intro draws last: the question, with the place its echo will take.
-rect="40 140 460 161"
 
 # Start-ups of the bare window and the game, interleaved, under `env ARG...`, each then waiting WAIT
 # seconds for a key: a line a run in ${TO}bare.txt and ${TO}game.txt. Run 0 (none in a smoke pass) is
@@ -114,6 +116,10 @@ instructions=$(env -i PISICA_KEYS="$game_keys" valgrind --tool=callgrind --callg
 # screen's: the same rectangle is watched. Its background is white, and it has no panel.
 WL_WIDTH=1200 WL_HEIGHT=640
 wl_start >&2
+# Weston's window is black until weston has painted its first frame: black there would be taken for the
+# bare window's before that program had even started (and asked to quit, it would die of the SIGTERM
+# that SDL does not take yet). The runs begin once the place shows weston's white.
+"$XWIN" expect $area "$work/white.png" 10 >&2 || e2e_fail "weston's screen did not turn white where the programs are watched"
 # Both programs start with Mesa's shader cache, as a player's do.
 unset MESA_SHADER_CACHE_DISABLE
 startups wl_ $((idle < 2 ? idle : 2))
