@@ -5,6 +5,8 @@
 //   bare_window            what the start-up, memory and idle figures are measured on
 //   bare_window --keys N   answers N keys as the game does, with a box of the echo's size, and
 //                          prints the key → screen times ("median_us p99_us"); on the software path only
+//   bare_window --keys N --each FILE
+//                          and a line a key in FILE: its time and what the thread did for it (key_timer.h)
 #include <SDL.h>
 
 #include <cstdio>
@@ -76,10 +78,10 @@ int main(int argc, char** argv) {
         fail();
     }
 
-    if (argc == 3 && std::strcmp(argv[1], "--keys") == 0) {
+    if ((argc == 3 || (argc == 5 && std::strcmp(argv[3], "--each") == 0)) && std::strcmp(argv[1], "--keys") == 0) {
         if (!s) fail();
         SDL_StartTextInput();
-        bench::print(bench::time_keys(std::atoi(argv[2]), read_and_echo));
+        bench::print(bench::time_keys(std::atoi(argv[2]), read_and_echo, argc == 5 ? argv[4] : nullptr));
         return 0;
     }
     SDL_Event e;

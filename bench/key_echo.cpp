@@ -4,6 +4,8 @@
 //   key_echo N --full-screen   the same with the window full screen (F11, as the player presses it),
 //                              where the canvas is shown scaled; it fails unless the window then fills
 //                              its display
+//   ... --each FILE            also writes a line a key to FILE: its time and what the game's thread did
+//                              for it (key_timer.h)
 #include <SDL.h>
 
 #include <cstdio>
@@ -61,13 +63,25 @@ bool go_full_screen() {
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 1000;
+    bool full_screen = false;
+    const char* each = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--full-screen") == 0) {
+            full_screen = true;
+        } else if (std::strcmp(argv[i], "--each") == 0 && i + 1 < argc) {
+            each = argv[++i];
+        } else {
+            std::fprintf(stderr, "key_echo: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
     initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     if (graphresult() != grOk) return 1;
-    if (argc > 2 && std::strcmp(argv[2], "--full-screen") == 0 && !go_full_screen()) {
+    if (full_screen && !go_full_screen()) {
         std::fprintf(stderr, "key_echo: the window did not go full screen (is there a window manager?)\n");
         return 1;
     }
-    bench::print(bench::time_keys(count, [] { citeste(50, 140, WHITE, question); }));
+    bench::print(bench::time_keys(count, [] { citeste(50, 140, WHITE, question); }, each));
     closegraph();
     return 0;
 }

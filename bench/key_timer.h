@@ -17,7 +17,8 @@ struct KeyTimes {
 // turn, as a key-down with its text, the way SDL delivers a typed key). `read_and_echo` runs on the
 // calling thread: it must wait for one key and return once the echo's present has returned.
 // The time of a key runs from its arrival in SDL's queue to that return.
-KeyTimes time_keys(int count, const std::function<void()>& read_and_echo);
+// With `each`, a line a key goes there too (see write_each): what the calling thread did for it.
+KeyTimes time_keys(int count, const std::function<void()>& read_and_echo, const char* each = nullptr);
 
 // Prints "median_us p99_us" on one line, the form the bench script reads.
 void print(const KeyTimes& t);

@@ -30,6 +30,10 @@ work=$E2E_WORK
 # the intro's text on black) are on screen only once the program has drawn them.
 E2E_SCREEN=1280x720x24
 x_start none >&2
+# The line that the intro draws last: the question, with the place its echo will take.
+rect="40 140 460 161" area=420x21+40+140
+# That place as the white root shows it before any program has run, to wait for under weston below.
+"$XWIN" capture $area "$work/white.png" || e2e_fail "could not capture the X screen"
 
 # The game reads its boards from the current directory.
 cp "$here/../data/matrice.in" "$work/"
@@ -37,8 +41,6 @@ cd "$work"
 
 # The intro as the game draws it: the headless game stops at its first wait (status 3) and saves it.
 PISICA_KEYS="" PISICA_PNG="$work/intro.png" "$build/pisica-headless" 2>/dev/null || [ $? = 3 ]
-# The line that the intro draws last: the question, with the place its echo will take.
-rect="40 140 460 161"
 
 # Start-ups of the bare window and the game, interleaved, under `env ARG...`, each then waiting WAIT
 # seconds for a key: a line a run in ${TO}bare.txt and ${TO}game.txt. Run 0 (none in a smoke pass) is
@@ -57,6 +59,29 @@ startups() {
   done
 }
 startups "" $idle
+
+# Instructions to the intro, which the machine's load does not move as it moves the times: each program
+# under callgrind until it first waits for an event (SDL_WaitEvent: the game's first wait for a key, the
+# bare window's wait to be closed), where callgrind writes what it has counted so far; then it is
+# stopped. Under an empty environment but the display, so that the count does not move with the
+# caller's variables (nor a screen reader asked for by them).
+intro_instructions() {
+  local out="$work/intro.$1" pid i
+  shift
+  env -i DISPLAY="$DISPLAY" valgrind --tool=callgrind --dump-before=SDL_WaitEvent --callgrind-out-file="$out" \
+    "$@" >/dev/null 2>"$out.err" &
+  pid=$!
+  # The dump is whole once its last line, the totals, is written to its end.
+  for ((i = 0; i < 1200; i++)); do
+    [ -s "$out.1" ] && [ -z "$(tail -c1 "$out.1")" ] && [ "$(tail -n1 "$out.1" | cut -c1-7)" = totals: ] && break
+    running "$pid" || break
+    sleep 0.05
+  done
+  stop_pid "$pid"
+  sed -n 's/^totals: *//p' "$out.1" 2>/dev/null || true
+}
+intro_ir_b=$(intro_instructions bare "$build/bench/bare_window")
+intro_ir_g=$(intro_instructions game "$build/pisica")
 keys_game=$("$build/bench/key_echo" $keys)
 keys_bare=$("$build/bench/bare_window" --keys $keys)
 read -r key_game_med key_game_p99 <<<"$keys_game"
@@ -95,6 +120,10 @@ instructions=$(env -i PISICA_KEYS="$game_keys" valgrind --tool=callgrind --callg
 # screen's: the same rectangle is watched. Its background is white, and it has no panel.
 WL_WIDTH=1200 WL_HEIGHT=640
 wl_start >&2
+# Weston's window is black until weston has painted its first frame: black there would be taken for the
+# bare window's before that program had even started (and asked to quit, it would die of the SIGTERM
+# that SDL does not take yet). The runs begin once the place shows weston's white.
+"$XWIN" expect $area "$work/white.png" 10 >&2 || e2e_fail "weston's screen did not turn white where the programs are watched"
 # Both programs start with Mesa's shader cache, as a player's do.
 unset MESA_SHADER_CACHE_DISABLE
 startups wl_ $((idle < 2 ? idle : 2))
@@ -118,7 +147,7 @@ wl_scpu_g=$(median 4 wl_game.txt) wl_scpu_b=$(median 4 wl_bare.txt)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 
 # Every figure of the table, or no table: a figure that was not measured fails the run.
-for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b icpu_g icpu_b \
+for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b intro_ir_g intro_ir_b icpu_g icpu_b \
   key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 words_med words_p99 words_first speech_med speech_p99 speech_first speech_ticks instructions \
   wl_start_g wl_start_b wl_rss_g wl_rss_b wl_scpu_g wl_scpu_b; do
   [[ ${!figure:-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "run.sh: no figure for $figure (\"${!figure:-}\")" >&2; exit 1; }
@@ -126,11 +155,12 @@ done
 
 row() { printf '%-42s %12s %12s %7s   %s\n' "$@"; }
 echo "pisica benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), ${cpu:-unknown CPU}, $(nproc) cores"
-echo "medians of $runs runs; key -> echo over $keys keys"
+echo "medians of $runs runs, instructions counted once (callgrind counts the same each run); key -> echo over $keys keys"
 row "figure" "pisica" "bare SDL2" "ratio" "goal"
 row "start-up: exec -> intro on screen (ms)" "$start_g" "$start_b" "$(ratio "$start_g" "$start_b")" "<= 1.25x"
 row "  its CPU time (ms)" "$scpu_g" "$scpu_b" "$(ratio "$scpu_g" "$scpu_b")" "<= 1.10x"
 row "  its page faults" "$flt_g" "$flt_b" "$(ratio "$flt_g" "$flt_b")" "<= 1.15x"
+row "  its instructions (callgrind)" "$intro_ir_g" "$intro_ir_b" "$(ratio "$intro_ir_g" "$intro_ir_b")" "tracked"
 row "peak RSS (MB)" "$(mb "$rss_g")" "$(mb "$rss_b")" "$(ratio "$rss_g" "$rss_b")" "<= 1.20x"
 row "CPU ticks while waiting $idle s for a key" "$tick_g" "$tick_b" "-" "0"
 row "  its CPU time (ms)" "$icpu_g" "$icpu_b" "-" ""

@@ -1,7 +1,7 @@
 // The page's benchmarks, in headless Chromium, against a bare Emscripten page (bare_page.cpp):
-// its size, navigation -> intro on the canvas, the script time while waiting for a key, and
-// key -> echo and tap -> echo on the canvas, measured in the page. Prints rows of one table
-// (bench/README.md).
+// its size, navigation -> intro on the canvas (and its main thread's time on a core, from a trace), the
+// script time while waiting for a key, and key -> echo and tap -> echo on the canvas, measured in the
+// page. Prints rows of one table (bench/README.md).
 //   node bench/web.js BUILD_WEB_DIR [--smoke]      (make bench runs it; RUNS sets the runs, default 7)
 "use strict";
 const fs = require("node:fs");
@@ -87,6 +87,45 @@ async function echoes(page, how) {
   return times;
 }
 
+// The page's main thread on a core from the navigation's start to the intro, from a trace of one load
+// (Chromium's tracing: its tasks, each with the time its thread ran, and the navigation's start): every
+// task of the renderer's main thread that began from the navigation's start to the paint of the intro,
+// the intro's own task whole. The machine's load moves it far less than the wall clock: a task waiting
+// for a core is not on one. NaN when the trace lacks what it needs.
+async function tracedStart(page, cdp, url, waiting) {
+  const events = [];
+  const collect = (d) => events.push(...d.value);
+  cdp.on("Tracing.dataCollected", collect);
+  const complete = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+  // The thread's tasks as the browser's own performance panel reads them ("RunTask"), and the navigation's
+  // start.
+  await cdp.send("Tracing.start", { traceConfig: { includedCategories: ["disabled-by-default-devtools.timeline",
+                                                                         "blink.user_timing"] },
+                                    transferMode: "ReportEvents" });
+  await page.goto(url);
+  await waiting();
+  const intro = await page.evaluate(() => window.lastPaint);
+  await cdp.send("Tracing.end");
+  await complete;
+  cdp.off("Tracing.dataCollected", collect);
+  const start = events.filter((e) => e.name === "navigationStart" && e.args?.data?.isLoadingMainFrame &&
+                                     e.args.data.documentLoaderURL === url).pop();
+  if (!start || !(intro > 0)) return NaN;
+  const until = start.ts + intro * 1000;
+  const tasks = events.filter((e) => e.pid === start.pid && e.tid === start.tid && e.ph === "X" &&
+                                     e.name === "RunTask" && e.ts >= start.ts && e.ts <= until)
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  if (!tasks.length || tasks.some((t) => !(t.tdur >= 0))) return NaN;
+  // A task run inside another (a nested loop) is part of the outer one's time.
+  let end = -Infinity, us = 0;
+  for (const t of tasks) {
+    if (t.ts < end) continue;
+    end = t.ts + t.dur;
+    us += t.tdur;
+  }
+  return us / 1000;
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-bench-profile-"));
   const context = await browser(profile, false);
@@ -118,6 +157,11 @@ async function main() {
       }
     }
   }
+
+  // The main thread's time on a core by the intro, traced, interleaved; both pages were loaded above.
+  const onCore = { game: [], bare: [] };
+  for (let i = 0; i < runs; i++)
+    for (const [name, url] of [["bare", bare], ["game", game]]) onCore[name].push(await tracedStart(page, cdp, url, waiting));
 
   // key -> echo, then tap -> echo on a phone held sideways.
   const keyEchoes = await echoes(page, "key");
@@ -151,6 +195,9 @@ async function main() {
   const site = fs.readdirSync(path.join(dir, "site")).reduce((sum, f) => sum + gz(path.join("site", f)), 0) - gz("pisica.html");
   row("site/ beyond the page, gzipped (KB)", kb(site), "-", "-", "<= 60 KB");
   row("navigation -> intro on the canvas (ms)", sg.toFixed(1), sb.toFixed(1), ratio(sg, sb), "<= 1.25x");
+  // A load whose trace lacked a figure leaves the row without one.
+  const [cg, cb] = [onCore.game, onCore.bare].map((v) => (v.some(Number.isNaN) ? NaN : median(v)));
+  row("  its main thread on a core (ms, traced)", cg.toFixed(1), cb.toFixed(1), ratio(cg, cb), "tracked");
   row(`script time while waiting ${idleSeconds} s for a key (ms)`, (busy.game[0] * 1000).toFixed(2),
       (busy.bare[0] * 1000).toFixed(2), "-", "0");
   row("key -> echo on the canvas, median (ms)", median(keyEchoes).toFixed(3), "-", "-", "<= 1 ms");
