@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "text_units.h"
+#include "transcript.h"
 #include "utf8.h"
 
 namespace bgi::atspi {
@@ -156,12 +157,11 @@ struct Ear {
     AtkObject* frame = nullptr;
     AtkObject* screen = nullptr;
     std::vector<std::pair<AtkKeySnoopFunc, gpointer>> key_listeners;
-    std::wstring text;              // the transcript, a character an element (wchar_t is UTF-32 here)
-    std::size_t screen_start = 0;   // where the current screen begins in it
+    Transcript transcript;
     bool focused = false;           // the screen has had the focus
     bool flowing = false;           // words go in as they come
     bool read_since_focus = false;  // the screen reader has read the screen since its focus
-    std::vector<std::pair<bool, std::vector<std::string>>> held;  // words before the flow: new screen, texts
+    std::vector<News> held;         // what came before the flow
 };
 
 Ear& ear() {
@@ -187,11 +187,13 @@ void on_glib(F f) {
 
 constexpr int line_height = 25, char_width = 8;
 
+const std::wstring& transcript_text() { return ear().transcript.text(); }
+
+// The transcript from `from` to `to` (both kept within it), as UTF-8.
 std::string utf8_of(std::size_t from, std::size_t to) {
-    const std::wstring& t = ear().text;
-    std::string s;
-    for (std::size_t i = from; i < to && i < t.size(); ++i) utf8::append(s, static_cast<char32_t>(t[i]));
-    return s;
+    const std::wstring_view t = transcript_text();
+    from = std::min(from, t.size());
+    return utf8::narrow(t.substr(from, std::min(to, t.size()) - std::min(to, from)));
 }
 
 // Where a character lies, in screen pixels: the current screen's lines down the window, one a line;
@@ -199,14 +201,12 @@ std::string utf8_of(std::size_t from, std::size_t to) {
 void extents_of(std::size_t offset, int& x, int& y, int& w, int& h) {
     Ear& e = ear();
     w = char_width, h = line_height;
-    if (offset < e.screen_start) {
+    std::size_t start = 0;
+    const int line = e.transcript.line_of(offset, start);
+    if (line < 0) {
         x = -100000, y = -100000;
         return;
     }
-    int line = 0;
-    std::size_t start = e.screen_start;
-    for (std::size_t i = e.screen_start; i < offset && i < e.text.size(); ++i)
-        if (e.text[i] == L'\n') ++line, start = i + 1;
     x = e.x + char_width * static_cast<int>(offset - start);
     y = e.y + line_height * line;
 }
@@ -216,22 +216,16 @@ void to_coords(AtkCoordType coords, int& x, int& y) {
     x -= ear().x, y -= ear().y;
 }
 
-// Appends one insertion to the transcript, and tells the screen reader.
-void insert(const std::vector<std::pair<bool, std::vector<std::string>>>& pieces) {
+// Appends the pieces to the transcript as one insertion, and tells the screen reader.
+void insert(const std::vector<News>& pieces) {
     Ear& e = ear();
-    const std::size_t at = e.text.size();
-    std::string added;
-    // Each text a line, its line end after it: an insertion begins a line of its own, so that what
-    // the screen reader reads of it is the new words alone.
-    for (const auto& [new_screen, texts] : pieces) {
-        if (new_screen) e.screen_start = at + utf8::length(added);
-        for (const std::string& t : texts) added += t + '\n';
-    }
-    if (added.empty()) return;
-    for (std::size_t i = 0; i < added.size();) e.text += static_cast<wchar_t>(utf8::next(added, i));
-    const gint position = static_cast<gint>(at), length = static_cast<gint>(e.text.size() - at);
+    const std::size_t at = transcript_text().size();
+    for (const News& piece : pieces) e.transcript.add(piece);
+    if (transcript_text().size() == at) return;
+    const std::string added = utf8_of(at, transcript_text().size());
+    const gint position = static_cast<gint>(at), length = static_cast<gint>(transcript_text().size() - at);
     e.a.g_signal_emit_by_name(e.screen, "text-insert", position, length, added.c_str());
-    e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(e.text.size()));
+    e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(transcript_text().size()));
 }
 
 void flow() {
@@ -322,7 +316,7 @@ void window(AtkWindowIface*) {}
 
 gchar* piece_at(AtkText*, gint offset, AtkTextGranularity granularity, gint* start_offset, gint* end_offset) {
     noted_reading();
-    const std::wstring& t = ear().text;
+    const std::wstring& t = transcript_text();
     std::size_t start = offset < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(offset), t.size());
     std::size_t end = start;
     // A line is the sentence and the paragraph too: one text of the screen, with its line end. At the
@@ -348,20 +342,20 @@ AtkTextGranularity granularity_of(AtkTextBoundary b) {
 void text(AtkTextIface* t) {
     t->get_text = [](AtkText*, gint start, gint end) -> gchar* {
         noted_reading();
-        const std::size_t size = ear().text.size();
+        const std::size_t size = transcript_text().size();
         const std::size_t to = end < 0 || static_cast<std::size_t>(end) > size ? size : static_cast<std::size_t>(end);
         return ear().a.g_strdup(utf8_of(start < 0 ? 0 : static_cast<std::size_t>(start), to).c_str());
     };
     t->get_character_count = [](AtkText*) -> gint {
         noted_reading();
-        return static_cast<gint>(ear().text.size());
+        return static_cast<gint>(transcript_text().size());
     };
     t->get_caret_offset = [](AtkText*) -> gint {
         noted_reading();
-        return static_cast<gint>(ear().text.size());
+        return static_cast<gint>(transcript_text().size());
     };
     t->get_character_at_offset = [](AtkText*, gint offset) -> gunichar {
-        const std::wstring& s = ear().text;
+        const std::wstring& s = transcript_text();
         return offset >= 0 && static_cast<std::size_t>(offset) < s.size() ? s[static_cast<std::size_t>(offset)] : 0;
     };
     t->get_string_at_offset = piece_at;
@@ -399,11 +393,8 @@ void text(AtkTextIface* t) {
         if (coords != ATK_XY_SCREEN) px += e.x, py += e.y;
         const int line = (py - e.y) / line_height, column = (px - e.x) / char_width;
         if (py < e.y || px < e.x) return -1;
-        std::size_t start = e.screen_start;
-        for (int l = 0; l < line && start < e.text.size(); ++start)
-            if (e.text[start] == L'\n') ++l;
-        std::size_t end = start;
-        units::expand(e.text, start, end, units::line);
+        std::size_t start = e.transcript.line_start(line), end = start;
+        units::expand(transcript_text(), start, end, units::line);
         return static_cast<gint>(std::min(start + static_cast<std::size_t>(column), end > start ? end - 1 : end));
     };
     t->get_n_selections = [](AtkText*) -> gint { return 0; };
@@ -593,12 +584,12 @@ void start(const char* title) {
 bool on() { return ear().on; }
 
 void hear(const News& news) {
-    on_glib([new_screen = news.new_screen, texts = news.words]() {
+    on_glib([news]() {
         Ear& e = ear();
         if (e.flowing)
-            insert({{new_screen, texts}});
+            insert({news});
         else
-            e.held.emplace_back(new_screen, texts);
+            e.held.push_back(news);
     });
 }
 
