@@ -2,11 +2,11 @@
 // through ATK objects of the layer's own and ATK's bridge, without any toolkit.
 //
 // Platform:     Linux desktops with AT-SPI (at-spi2-core), X11 or Wayland; tested with Orca 43.
-// Dependencies: none at link time. libdbus (which SDL already has in the process) asks the session
-//               bus's org.a11y.Bus whether org.a11y.Status IsEnabled or ScreenReaderEnabled is true, as
-//               a toolkit does; only then are libatk-1.0 (with GLib) and libatk-bridge-2.0 loaded, with
-//               dlopen. NO_AT_BRIDGE=1 keeps them out whatever the bus says. Missing, they are not
-//               missed: the game plays on, silent as before.
+// Dependencies: none at link time. Only when the desktop asks for a screen reader (a11y_status.h, which
+//               asks the session bus through libdbus) are libatk-1.0 (with GLib and GObject) and
+//               libatk-bridge-2.0 loaded, with dlopen; NO_AT_BRIDGE=1 keeps them out whatever the bus
+//               says. Missing, they are not missed: the game plays on, silent as before. The key table is
+//               x11_keys.h's: this file knows nothing of SDL.
 //
 // What a screen reader sees: an application ("pisica"), its frame (the window, by its title) and in it
 // the game's screen (core.h's screen_name), an object of role terminal whose text is a transcript: each wait's new words are
@@ -31,17 +31,12 @@
 #include "atspi.h"
 
 #include <atk/atk.h>
-#include <dbus/dbus.h>
 #include <dlfcn.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,6 +44,7 @@
 #include <utility>
 #include <vector>
 
+#include "a11y_status.h"
 #include "text_units.h"
 #include "transcript.h"
 #include "utf8.h"
@@ -58,13 +54,6 @@ namespace {
 
 // ---- The libraries, taken at run time: only their headers' types are used at build time.
 
-#define PISICA_DBUS_CALLS(X)                                                                           \
-    X(dbus_error_init) X(dbus_error_free) X(dbus_bus_get_private) X(dbus_connection_set_exit_on_disconnect) \
-    X(dbus_connection_close) X(dbus_connection_unref) X(dbus_message_new_method_call)                  \
-    X(dbus_message_set_auto_start) X(dbus_message_append_args) X(dbus_connection_send_with_reply_and_block) \
-    X(dbus_message_iter_init) X(dbus_message_iter_get_arg_type) X(dbus_message_iter_recurse)           \
-    X(dbus_message_iter_get_basic) X(dbus_message_unref)
-
 #define PISICA_ATK_CALLS(X)                                                                            \
     X(g_main_loop_new) X(g_main_loop_run) X(g_idle_add_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
     X(g_type_register_static_simple) X(g_type_add_interface_static) X(g_type_class_ref) X(g_object_new) \
@@ -73,9 +62,6 @@ namespace {
     X(atk_state_set_add_state) X(atk_object_notify_state_change)
 
 #define PISICA_MEMBER(f) decltype(&::f) f = nullptr;
-struct DBus {
-    PISICA_DBUS_CALLS(PISICA_MEMBER)
-};
 struct Atk {
     PISICA_ATK_CALLS(PISICA_MEMBER)
     int (*atk_bridge_adaptor_init)(int*, char***) = nullptr;
@@ -86,60 +72,6 @@ template <class F>
 bool take(void* library, const char* name, F& f) {
     f = reinterpret_cast<F>(dlsym(library, name));
     return f != nullptr;
-}
-
-// ---- Whether the desktop asks for a screen reader.
-
-bool bus_property(const DBus& d, DBusConnection* bus, const char* property) {
-    DBusMessage* call = d.dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
-                                                       "org.freedesktop.DBus.Properties", "Get");
-    if (!call) return false;
-    // A desktop without the accessibility bus running has not asked for it: it is not started here.
-    d.dbus_message_set_auto_start(call, FALSE);
-    const char* interface = "org.a11y.Status";
-    d.dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID);
-    DBusError error;
-    d.dbus_error_init(&error);
-    DBusMessage* reply = d.dbus_connection_send_with_reply_and_block(bus, call, 500, &error);
-    d.dbus_message_unref(call);
-    d.dbus_error_free(&error);
-    if (!reply) return false;
-    dbus_bool_t value = FALSE;
-    DBusMessageIter it, inside;
-    if (d.dbus_message_iter_init(reply, &it) && d.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_VARIANT) {
-        d.dbus_message_iter_recurse(&it, &inside);
-        if (d.dbus_message_iter_get_arg_type(&inside) == DBUS_TYPE_BOOLEAN) d.dbus_message_iter_get_basic(&inside, &value);
-    }
-    d.dbus_message_unref(reply);
-    return value;
-}
-
-bool screen_reader_wanted() {
-    const char* no = std::getenv("NO_AT_BRIDGE");
-    if (no && std::strcmp(no, "1") == 0) return false;
-    // Only a session bus that is there: libdbus would otherwise try to start one (autolaunch).
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!(address && *address) && !(runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0))
-        return false;
-    void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    DBus d;
-    bool all = true;
-#define PISICA_TAKE(f) all = take(library, #f, d.f) && all;
-    PISICA_DBUS_CALLS(PISICA_TAKE)
-#undef PISICA_TAKE
-    if (!all) return false;
-    DBusError error;
-    d.dbus_error_init(&error);
-    DBusConnection* bus = d.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    d.dbus_error_free(&error);
-    if (!bus) return false;
-    d.dbus_connection_set_exit_on_disconnect(bus, FALSE);
-    const bool wanted = bus_property(d, bus, "IsEnabled") || bus_property(d, bus, "ScreenReaderEnabled");
-    d.dbus_connection_close(bus);
-    d.dbus_connection_unref(bus);
-    return wanted;
 }
 
 // ---- The state, shared between the game's thread and GLib's.
@@ -456,102 +388,6 @@ void serve() {
     a.g_main_loop_run(loop);
 }
 
-// ---- Keys: SDL's, as the desktop's (X keysyms, evdev key codes plus 8, X modifier masks).
-
-unsigned keysym_of(const SDL_Keysym& k) {
-    const bool num = k.mod & KMOD_NUM;
-    switch (k.scancode) {
-        case SDL_SCANCODE_RETURN: return 0xff0d;
-        case SDL_SCANCODE_ESCAPE: return 0xff1b;
-        case SDL_SCANCODE_BACKSPACE: return 0xff08;
-        case SDL_SCANCODE_TAB: return 0xff09;
-        case SDL_SCANCODE_CAPSLOCK: return 0xffe5;
-        case SDL_SCANCODE_PRINTSCREEN: return 0xff61;
-        case SDL_SCANCODE_SCROLLLOCK: return 0xff14;
-        case SDL_SCANCODE_PAUSE: return 0xff13;
-        case SDL_SCANCODE_INSERT: return 0xff63;
-        case SDL_SCANCODE_HOME: return 0xff50;
-        case SDL_SCANCODE_PAGEUP: return 0xff55;
-        case SDL_SCANCODE_DELETE: return 0xffff;
-        case SDL_SCANCODE_END: return 0xff57;
-        case SDL_SCANCODE_PAGEDOWN: return 0xff56;
-        case SDL_SCANCODE_RIGHT: return 0xff53;
-        case SDL_SCANCODE_LEFT: return 0xff51;
-        case SDL_SCANCODE_DOWN: return 0xff54;
-        case SDL_SCANCODE_UP: return 0xff52;
-        case SDL_SCANCODE_NUMLOCKCLEAR: return 0xff7f;
-        case SDL_SCANCODE_KP_DIVIDE: return 0xffaf;
-        case SDL_SCANCODE_KP_MULTIPLY: return 0xffaa;
-        case SDL_SCANCODE_KP_MINUS: return 0xffad;
-        case SDL_SCANCODE_KP_PLUS: return 0xffab;
-        case SDL_SCANCODE_KP_ENTER: return 0xff8d;
-        case SDL_SCANCODE_KP_PERIOD: return num ? 0xffae : 0xff9f;
-        case SDL_SCANCODE_APPLICATION: return 0xff67;
-        case SDL_SCANCODE_LCTRL: return 0xffe3;
-        case SDL_SCANCODE_LSHIFT: return 0xffe1;
-        case SDL_SCANCODE_LALT: return 0xffe9;
-        case SDL_SCANCODE_LGUI: return 0xffeb;
-        case SDL_SCANCODE_RCTRL: return 0xffe4;
-        case SDL_SCANCODE_RSHIFT: return 0xffe2;
-        case SDL_SCANCODE_RALT: return 0xffea;
-        case SDL_SCANCODE_RGUI: return 0xffec;
-        default: break;
-    }
-    if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F12) return 0xffbe + (k.scancode - SDL_SCANCODE_F1);
-    if (k.scancode >= SDL_SCANCODE_KP_1 && k.scancode <= SDL_SCANCODE_KP_0) {
-        // 1..9 then 0; without Num Lock, the moves: End, Down, Next, Left, Begin, Right, Home, Up, Prior, Insert.
-        static const unsigned moves[10] = {0xff9c, 0xff99, 0xff9b, 0xff96, 0xff9d, 0xff98, 0xff95, 0xff97, 0xff9a, 0xff9e};
-        const int i = k.scancode - SDL_SCANCODE_KP_1;
-        return num ? 0xffb0 + (i + 1) % 10 : moves[i];
-    }
-    unsigned c = static_cast<unsigned>(k.sym);
-    if (c >= 0x20 && c < 0x40000000) {
-        if ((k.mod & KMOD_SHIFT) && c >= 'a' && c <= 'z') c -= 'a' - 'A';
-        return c < 0x100 ? c : 0x1000000 + c;
-    }
-    return 0xffffff;  // VoidSymbol
-}
-
-unsigned keycode_of(SDL_Scancode s) {
-    // Linux's key codes (linux/input-event-codes.h) by SDL's scancode, from A (4) to Keypad . (99).
-    static const unsigned char codes[] = {
-        30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // A..Z
-        2, 3, 4, 5, 6, 7, 8, 9, 10, 11,                                                                 // 1..0
-        28, 1, 14, 15, 57, 12, 13, 26, 27, 43, 43, 39, 40, 41, 51, 52, 53, 58,  // Return .. Caps Lock
-        59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88,                         // F1..F12
-        99, 70, 119, 110, 102, 104, 111, 107, 109, 106, 105, 108, 103,          // Print .. Up
-        69, 98, 55, 74, 78, 96, 79, 80, 81, 75, 76, 77, 71, 72, 73, 82, 83,     // Num Lock .. Keypad .
-    };
-    static_assert(sizeof codes == SDL_SCANCODE_KP_PERIOD - SDL_SCANCODE_A + 1);
-    unsigned code = 0;
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_KP_PERIOD) code = codes[s - SDL_SCANCODE_A];
-    switch (s) {
-        case SDL_SCANCODE_NONUSBACKSLASH: code = 86; break;
-        case SDL_SCANCODE_APPLICATION: code = 127; break;
-        case SDL_SCANCODE_LCTRL: code = 29; break;
-        case SDL_SCANCODE_LSHIFT: code = 42; break;
-        case SDL_SCANCODE_LALT: code = 56; break;
-        case SDL_SCANCODE_LGUI: code = 125; break;
-        case SDL_SCANCODE_RCTRL: code = 97; break;
-        case SDL_SCANCODE_RSHIFT: code = 54; break;
-        case SDL_SCANCODE_RALT: code = 100; break;
-        case SDL_SCANCODE_RGUI: code = 126; break;
-        default: break;
-    }
-    return code ? code + 8 : 0;
-}
-
-unsigned state_of(Uint16 mod) {
-    unsigned s = 0;
-    if (mod & KMOD_SHIFT) s |= 1 << 0;
-    if (mod & KMOD_CAPS) s |= 1 << 1;
-    if (mod & KMOD_CTRL) s |= 1 << 2;
-    if (mod & KMOD_ALT) s |= 1 << 3;
-    if (mod & KMOD_NUM) s |= 1 << 4;
-    if (mod & KMOD_GUI) s |= 1 << 6;
-    return s;
-}
-
 // A key on its way to the listeners, and their answer.
 struct KeyJob {
     AtkKeyEventStruct event{};
@@ -565,7 +401,7 @@ struct KeyJob {
 
 void start(const char* title) {
     Ear& e = ear();
-    if (e.on || !screen_reader_wanted()) return;
+    if (e.on || !a11y_status::wanted()) return;
     // ATK brings GLib and GObject with it; the bridge, AT-SPI's own library.
     void* atk = dlopen("libatk-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!atk) return;
@@ -598,18 +434,15 @@ void place(int x, int y, int width, int height) {
     e.x = x, e.y = y, e.width = width, e.height = height;
 }
 
-bool key(const SDL_KeyboardEvent& k) {
+bool key(const X11Key& k) {
     Ear& e = ear();
     if (!e.bridged) return false;
     auto job = std::make_shared<KeyJob>();
-    const SDL_Keysym& s = k.keysym;
-    const unsigned sym = keysym_of(s);
-    if (sym < 0x100 && sym >= 0x20) utf8::append(job->string, static_cast<char32_t>(sym));
-    else job->string = SDL_GetKeyName(s.sym);
-    job->event.type = k.type == SDL_KEYDOWN ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
-    job->event.state = state_of(s.mod);
-    job->event.keyval = sym;
-    job->event.keycode = static_cast<guint16>(keycode_of(s.scancode));
+    job->string = k.string;
+    job->event.type = k.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    job->event.state = k.state;
+    job->event.keyval = k.keysym;
+    job->event.keycode = static_cast<guint16>(k.keycode);
     job->event.timestamp = k.timestamp;
     on_glib([job]() {
         job->event.string = job->string.data();
@@ -625,7 +458,7 @@ bool key(const SDL_KeyboardEvent& k) {
     // A release only follows its press: nobody takes it from the game, which never reads releases. While
     // the listeners are late, keys go to the game at once: a stalled bus never holds the game up for
     // more than one key's wait, whatever the keys that come.
-    if (k.type != SDL_KEYDOWN || e.late) return false;
+    if (!k.press || e.late) return false;
     std::unique_lock<std::mutex> lock(job->m);
     if (!job->answered.wait_for(lock, std::chrono::milliseconds(500), [&] { return job->done; })) e.late = true;
     return job->taken;

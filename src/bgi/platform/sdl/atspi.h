@@ -9,10 +9,9 @@
 #ifndef PISICA_BGI_ATSPI_H
 #define PISICA_BGI_ATSPI_H
 
-#include <SDL.h>
-
 #include "core.h"
 #include "listener.h"
+#include "x11_keys.h"
 
 namespace bgi::atspi {
 
@@ -29,7 +28,7 @@ void hear(const News& news);
 void place(int x, int y, int width, int height);
 // A key pressed or released, for the screen reader first; true when it took the key, which then
 // never reaches the game.
-bool key(const SDL_KeyboardEvent& e);
+bool key(const X11Key& key);
 
 }  // namespace bgi::atspi
 

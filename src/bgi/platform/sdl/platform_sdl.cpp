@@ -49,6 +49,7 @@
 #include "listener.h"
 #include "platform.h"
 #include "scale.h"
+#include "x11_keys.h"
 
 namespace bgi::platform {
 namespace {
@@ -202,11 +203,11 @@ void handle(const SDL_Event& e) {
                 show_all();
             break;
         case SDL_KEYDOWN:
-            key_taken = atspi::on() && atspi::key(e.key);
+            key_taken = atspi::on() && atspi::key(x11_key(e.key));
             if (!key_taken) key_down(e.key);
             break;
         case SDL_KEYUP:
-            if (atspi::on()) atspi::key(e.key);
+            if (atspi::on()) atspi::key(x11_key(e.key));
             break;
         case SDL_TEXTINPUT:
             if (!key_taken) text_input(e.text.text);
