@@ -24,10 +24,18 @@
 // press and release goes to them before the game sees it; one they take (Orca's review keys) never
 // reaches the game, nor the text it would have typed.
 //
+// A window that closes (closegraph) leaves the application: its frame and screen turn defunct, neither
+// showing nor visible, with their state-changes, the frame's deactivate and destroy, and the
+// application's children-changed. A window opened after it gets a frame and a screen of its own, its
+// transcript begun anew, and is focused as the first one was.
+//
 // GLib runs on a thread of its own, sleeping in its main loop (no polling); every ATK call is made
 // there, the game's thread handing over its words and keys. A key waits for the listeners' answer, at
-// most half a second; after a wait that long, keys go to the game without waiting until the listeners
-// have caught up.
+// most half a second, and so does a close; after a wait that long, the game no longer waits until GLib's
+// thread has caught up. The bridge's state is never destroyed, and the program's end (exit, main's
+// return) stops the main loop and joins the thread before the static destructors and the libraries' own
+// exit handlers run; a window closed by the player ends the program at once (std::_Exit), with none of
+// them.
 #include "atspi.h"
 
 #include <atk/atk.h>
@@ -37,6 +45,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,7 +65,7 @@ namespace {
 // ---- The libraries, taken at run time: only their headers' types are used at build time.
 
 #define PISICA_ATK_CALLS(X)                                                                            \
-    X(g_main_loop_new) X(g_main_loop_run) X(g_idle_add_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
+    X(g_main_loop_new) X(g_main_loop_run) X(g_main_loop_quit) X(g_idle_add_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
     X(g_type_register_static_simple) X(g_type_add_interface_static) X(g_type_class_ref) X(g_object_new) \
     X(g_object_ref) X(g_signal_emit_by_name) X(atk_object_get_type) X(atk_text_get_type)               \
     X(atk_component_get_type) X(atk_window_get_type) X(atk_util_get_type) X(atk_state_set_new)        \
@@ -76,18 +86,43 @@ bool take(void* library, const char* name, F& f) {
 
 // ---- The state, shared between the game's thread and GLib's.
 
+// An answer one thread waits for, a while at most.
+struct Answer {
+    std::mutex m;
+    std::condition_variable given;
+    bool done = false;
+
+    void give() {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+        given.notify_all();
+    }
+    bool wait(std::chrono::milliseconds at_most) {
+        std::unique_lock<std::mutex> lock(m);
+        return given.wait_for(lock, at_most, [&] { return done; });
+    }
+};
+
 struct Ear {
     Atk a;
     std::atomic<bool> on{false};
     std::atomic<bool> bridged{false};  // the bridge is there: keys go to its listeners
-    std::atomic<bool> late{false};     // the listeners let a key wait too long: keys no longer wait
-    std::string title, name;  // the window's, and the screen's
+    std::atomic<bool> late{false};     // GLib's thread let the game wait too long: it no longer waits
+    std::string title, name;  // the first window's, and its screen's, for the thread's start
     std::atomic<int> x{0}, y{0}, width{0}, height{0};  // the window, on the desktop
+    std::thread thread;  // GLib's
+    Answer stopped;      // its main loop has returned
+    std::atomic<bool> stopping{false};
 
     // GLib's thread only.
+    GMainLoop* loop = nullptr;
+    GType frame_type = 0, screen_type = 0;
     AtkObject* root = nullptr;
-    AtkObject* frame = nullptr;
+    AtkObject* frame = nullptr;   // the window's, this one or the last one
     AtkObject* screen = nullptr;
+    std::vector<AtkObject*> gone;  // the closed windows' frames and screens, defunct
+    bool closed = false;           // the window has closed (closegraph): frame and screen are defunct
+    unsigned window = 0;           // which window it is, for the timers of each: one of a closed one does nothing
     std::vector<std::pair<AtkKeySnoopFunc, gpointer>> key_listeners;
     Transcript transcript;
     bool focused = false;           // the screen has had the focus
@@ -96,23 +131,37 @@ struct Ear {
     std::vector<News> held;         // what came before the flow
 };
 
+// Never destroyed: GLib's thread may be using it until the process ends, also while the game's thread
+// runs the static destructors on its way out.
 Ear& ear() {
-    static Ear e;
-    return e;
+    static Ear* e = new Ear;
+    return *e;
 }
 
 // Runs `f` on GLib's thread, in its main loop, after the jobs given before. (Not through
 // g_main_context_invoke, which runs a job on the caller's thread while the loop has not begun.)
 template <class F>
-void on_glib(F f) {
+void on_glib(F f, gint priority = G_PRIORITY_DEFAULT) {
     auto* job = new F(std::move(f));
     ear().a.g_idle_add_full(
-        G_PRIORITY_DEFAULT,
+        priority,
         [](gpointer p) -> gboolean {
             (*static_cast<F*>(p))();
             return G_SOURCE_REMOVE;
         },
         job, [](gpointer p) { delete static_cast<F*>(p); });
+}
+
+// Runs `f` on GLib's thread `ms` milliseconds from now, unless the window has closed by then.
+template <void (*f)()>
+void later(guint ms) {
+    ear().a.g_timeout_add(
+        ms,
+        [](gpointer window) -> gboolean {
+            if (!ear().closed && static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(window)) == ear().window) f();
+            return G_SOURCE_REMOVE;
+        },
+        reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(ear().window)));
 }
 
 // ---- The transcript.
@@ -173,7 +222,7 @@ void noted_reading() {
     Ear& e = ear();
     if (!e.focused || e.read_since_focus) return;
     e.read_since_focus = true;
-    e.a.g_timeout_add(150, [](gpointer) -> gboolean { flow(); return G_SOURCE_REMOVE; }, nullptr);
+    later<flow>(150);
 }
 
 // ---- The ATK objects: the application, its frame, the screen.
@@ -201,17 +250,21 @@ void add_interface(GType type, GType iface) {
 
 AtkObject* only_child(AtkObject* child) { return child ? static_cast<AtkObject*>((ear().a.g_object_ref)(child)) : nullptr; }
 
+// The application holds the window while it is open.
 void root_class(AtkObjectClass* k) {
-    k->get_n_children = [](AtkObject*) -> gint { return 1; };
-    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 ? only_child(ear().frame) : nullptr; };
+    k->get_n_children = [](AtkObject*) -> gint { return ear().closed ? 0 : 1; };
+    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 && !ear().closed ? only_child(ear().frame) : nullptr; };
     k->get_index_in_parent = [](AtkObject*) -> gint { return -1; };
 }
 
 void frame_class(AtkObjectClass* k) {
-    k->get_n_children = [](AtkObject*) -> gint { return 1; };
-    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 ? only_child(ear().screen) : nullptr; };
+    k->get_n_children = [](AtkObject* self) -> gint { return self == ear().frame ? 1 : 0; };
+    k->ref_child = [](AtkObject* self, gint i) -> AtkObject* {
+        return i == 0 && self == ear().frame ? only_child(ear().screen) : nullptr;
+    };
     k->get_index_in_parent = [](AtkObject*) -> gint { return 0; };
-    k->ref_state_set = [](AtkObject*) -> AtkStateSet* {
+    k->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
+        if (self != ear().frame || ear().closed) return states({ATK_STATE_DEFUNCT});
         AtkStateSet* s = states({ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SHOWING, ATK_STATE_VISIBLE,
                                  ATK_STATE_RESIZABLE});
         if (ear().focused) ear().a.atk_state_set_add_state(s, ATK_STATE_ACTIVE);
@@ -222,7 +275,8 @@ void frame_class(AtkObjectClass* k) {
 void screen_class(AtkObjectClass* k) {
     k->get_n_children = [](AtkObject*) -> gint { return 0; };
     k->get_index_in_parent = [](AtkObject*) -> gint { return 0; };
-    k->ref_state_set = [](AtkObject*) -> AtkStateSet* {
+    k->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
+        if (self != ear().screen || ear().closed) return states({ATK_STATE_DEFUNCT});
         AtkStateSet* s = states({ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SHOWING, ATK_STATE_VISIBLE,
                                  ATK_STATE_FOCUSABLE, ATK_STATE_MULTI_LINE});
         if (ear().focused) ear().a.atk_state_set_add_state(s, ATK_STATE_FOCUSED);
@@ -363,7 +417,57 @@ void focus() {
     e.a.g_signal_emit_by_name(e.frame, "activate");
     e.a.atk_object_notify_state_change(e.screen, ATK_STATE_FOCUSED, TRUE);
     // Without a screen reader to read it, the words flow all the same, a moment later.
-    e.a.g_timeout_add(1500, [](gpointer) -> gboolean { flow(); return G_SOURCE_REMOVE; }, nullptr);
+    later<flow>(1500);
+}
+
+// The window's frame and its screen, in the application.
+void make_window(const std::string& title, const std::string& name) {
+    Ear& e = ear();
+    e.frame = make(e.frame_type, ATK_ROLE_FRAME, title.c_str(), e.root);
+    e.screen = make(e.screen_type, ATK_ROLE_TERMINAL, name.empty() ? title.c_str() : name.c_str(), e.frame);
+}
+
+// The window has closed: its frame and screen are defunct, no longer showing, and leave the application.
+void close_window() {
+    Ear& e = ear();
+    if (e.closed) return;
+    e.closed = true;
+    e.focused = e.flowing = e.read_since_focus = false;
+    e.held.clear();
+    for (AtkObject* o : {e.screen, e.frame}) {
+        e.a.atk_object_notify_state_change(o, ATK_STATE_DEFUNCT, TRUE);
+        e.a.atk_object_notify_state_change(o, ATK_STATE_SHOWING, FALSE);
+        e.a.atk_object_notify_state_change(o, ATK_STATE_VISIBLE, FALSE);
+    }
+    e.a.g_signal_emit_by_name(e.frame, "deactivate");
+    e.a.g_signal_emit_by_name(e.frame, "destroy");
+    e.a.g_signal_emit_by_name(e.root, "children-changed::remove", 0u, e.frame);
+}
+
+// A window opens after the last one closed: a frame and a screen of its own, with an empty transcript,
+// focused as the first one was. The old ones stay defunct.
+void reopen_window(const std::string& title, const std::string& name) {
+    Ear& e = ear();
+    if (!e.closed) return;
+    e.gone.push_back(e.frame);
+    e.gone.push_back(e.screen);
+    e.transcript.clear();
+    ++e.window;
+    make_window(title, name);
+    e.closed = false;
+    e.a.g_signal_emit_by_name(e.root, "children-changed::add", 0u, e.frame);
+    e.a.g_signal_emit_by_name(e.frame, "create");
+    later<focus>(500);
+}
+
+// At the program's end (exit, main's return), before the static destructors and the libraries' own
+// handlers: the main loop stops once the jobs and the bus's messages before it are done, and GLib's
+// thread is joined, within a second; a loop stuck longer is left to end with the process. Once only.
+void stop() {
+    Ear& e = ear();
+    if (e.stopping.exchange(true) || std::this_thread::get_id() == e.thread.get_id()) return;
+    on_glib([] { ear().a.g_main_loop_quit(ear().loop); }, G_PRIORITY_LOW);
+    if (e.stopped.wait(std::chrono::seconds(1))) e.thread.join();
 }
 
 void serve() {
@@ -371,37 +475,43 @@ void serve() {
     Atk& a = e.a;
     util_class();
     const GType root_type = register_type<root_class>("PisicaApplication");
-    const GType frame_type = register_type<frame_class>("PisicaFrame");
-    const GType screen_type = register_type<screen_class>("PisicaScreen");
-    add_interface<AtkComponentIface, component>(frame_type, a.atk_component_get_type());
-    add_interface<AtkWindowIface, window>(frame_type, a.atk_window_get_type());
-    add_interface<AtkComponentIface, component>(screen_type, a.atk_component_get_type());
-    add_interface<AtkTextIface, text>(screen_type, a.atk_text_get_type());
+    e.frame_type = register_type<frame_class>("PisicaFrame");
+    e.screen_type = register_type<screen_class>("PisicaScreen");
+    add_interface<AtkComponentIface, component>(e.frame_type, a.atk_component_get_type());
+    add_interface<AtkWindowIface, window>(e.frame_type, a.atk_window_get_type());
+    add_interface<AtkComponentIface, component>(e.screen_type, a.atk_component_get_type());
+    add_interface<AtkTextIface, text>(e.screen_type, a.atk_text_get_type());
     e.root = make(root_type, ATK_ROLE_APPLICATION, "pisica", nullptr);
-    e.frame = make(frame_type, ATK_ROLE_FRAME, e.title.c_str(), e.root);
-    e.screen = make(screen_type, ATK_ROLE_TERMINAL, e.name.empty() ? e.title.c_str() : e.name.c_str(), e.frame);
-    GMainLoop* loop = a.g_main_loop_new(nullptr, FALSE);
+    make_window(e.title, e.name);
+    e.loop = a.g_main_loop_new(nullptr, FALSE);
     a.atk_bridge_adaptor_init(nullptr, nullptr);
     e.bridged = true;
     // Events sent before the bridge has registered are lost: the focus comes a moment after.
-    a.g_timeout_add(500, [](gpointer) -> gboolean { focus(); return G_SOURCE_REMOVE; }, nullptr);
-    a.g_main_loop_run(loop);
+    later<focus>(500);
+    // Once more, now that the bridge has registered its own handler: ours, registered after it, runs
+    // before it.
+    std::atexit(stop);
+    a.g_main_loop_run(e.loop);
+    e.stopped.give();
 }
 
 // A key on its way to the listeners, and their answer.
 struct KeyJob {
     AtkKeyEventStruct event{};
     std::string string;
-    std::mutex m;
-    std::condition_variable answered;
-    bool done = false, taken = false;
+    Answer answer;
+    std::atomic<bool> taken{false};
 };
 
 }  // namespace
 
 void start(const char* title) {
     Ear& e = ear();
-    if (e.on || !a11y_status::wanted()) return;
+    if (e.on) {
+        on_glib([title = std::string(title ? title : ""), name = screen_name()] { reopen_window(title, name); });
+        return;
+    }
+    if (!a11y_status::wanted()) return;
     // ATK brings GLib and GObject with it; the bridge, AT-SPI's own library.
     void* atk = dlopen("libatk-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!atk) return;
@@ -414,7 +524,8 @@ void start(const char* title) {
     e.title = title ? title : "";
     e.name = screen_name();
     e.on = true;
-    std::thread(serve).detach();
+    e.thread = std::thread(serve);
+    std::atexit(stop);
 }
 
 bool on() { return ear().on; }
@@ -427,6 +538,18 @@ void hear(const News& news) {
         else
             e.held.push_back(news);
     });
+}
+
+void close() {
+    Ear& e = ear();
+    if (!e.on) return;
+    // Waited for, so that the screen reader learns of it before a program that ends now has ended.
+    auto closed = std::make_shared<Answer>();
+    on_glib([closed] {
+        close_window();
+        closed->give();
+    });
+    if (!e.late && !closed->wait(std::chrono::milliseconds(500))) e.late = true;
 }
 
 void place(int x, int y, int width, int height) {
@@ -450,17 +573,15 @@ bool key(const X11Key& k) {
         bool taken = false;
         for (const auto& [listener, data] : ear().key_listeners)
             if (listener && listener(&job->event, data)) taken = true;
-        std::lock_guard<std::mutex> lock(job->m);
-        job->done = true, job->taken = taken;
-        job->answered.notify_one();
+        job->taken = taken;
+        job->answer.give();
         ear().late = false;
     });
     // A release only follows its press: nobody takes it from the game, which never reads releases. While
     // the listeners are late, keys go to the game at once: a stalled bus never holds the game up for
     // more than one key's wait, whatever the keys that come.
     if (!k.press || e.late) return false;
-    std::unique_lock<std::mutex> lock(job->m);
-    if (!job->answered.wait_for(lock, std::chrono::milliseconds(500), [&] { return job->done; })) e.late = true;
+    if (!job->answer.wait(std::chrono::milliseconds(500))) e.late = true;
     return job->taken;
 }
 

@@ -24,6 +24,10 @@ bool on();
 
 // What the listener hears at a wait: appended to the transcript, a new screen after the ones before.
 void hear(const News& news);
+// The window closes: its frame and screen become defunct (no longer showing), and the screen reader is
+// told, waited for half a second at most. A start that follows (a window opened anew) gives the
+// application a new frame and screen.
+void close();
 // The window's place on the desktop and its size, in screen pixels, for the text's extents.
 void place(int x, int y, int width, int height);
 // A key pressed or released, for the screen reader first; true when it took the key, which then

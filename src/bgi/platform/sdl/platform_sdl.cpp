@@ -287,6 +287,10 @@ struct ScreenReader final : Listener {
         atspi::place(x, y, w, h);
         atspi::hear(news);
     }
+    void close(const News& last) override {
+        if (!last.empty()) hear(last);
+        atspi::close();
+    }
 };
 ScreenReader screen_reader;
 
