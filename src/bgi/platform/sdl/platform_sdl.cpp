@@ -20,7 +20,12 @@
 //               it is filled in software: no GPU, no OpenGL. Where it has none (Wayland), an
 //               SDL_Renderer shows a streaming texture, over EGL and OpenGL (Mesa's software rasteriser
 //               does where there is no GPU). The window's icon comes from icon.h; its class (X) and
-//               application id (Wayland) are the desktop entry's id, PISICA_APP_ID.
+//               application id (Wayland) are the desktop entry's id, PISICA_APP_ID. The screen
+//               reader's bridge (atspi.h) takes libdbus, ATK with GLib and GObject, and ATK's bridge
+//               to AT-SPI, all loaded at run time with dlopen (libdl), only when the desktop asks for
+//               a screen reader, and a thread of its own for GLib's loop (pthreads); their headers
+//               (libatk1.0-dev, libatk-bridge2.0-dev and the libdbus-1-dev it brings) are all the
+//               build takes of them.
 //
 // Why our own renderer there, and not SDL's accelerated window surface (SDL_HINT_FRAMEBUFFER_ACCELERATION
 // "1"): SDL decides once per video start whether that surface is a texture, and with the hint at "0"
