@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""ends.py — the game ends, each way it can, while its screen reader bridge is serving a client that reads
-its text all the time and listens to its keys; then a program that closes its window and opens it again.
+"""ends.py — the game's screen reader bridge from its start to its end: loaded once accessibility turns
+on while the game plays, and the game ending, each way it can, while the bridge serves a client that
+reads its text all the time and listens to its keys; then a program that closes its window and opens it
+again.
 
   ends.py GAME REOPEN DATA
 
-On a desktop of its own (an Xvfb, a session bus, the accessibility bus on it with org.a11y.Status
-IsEnabled true, so that the game loads its bridge), it is the screen reader's client itself (Atspi,
-through GObject introspection): it reads the screen's text, lines and extents without a pause, and takes
+On a desktop of its own (an Xvfb, a session bus, the accessibility bus on it), a game started first
+without the accessibility bus, then with it but org.a11y.Status IsEnabled false, must be read from its
+intro on once the bus has come and IsEnabled turns true. Then, IsEnabled true, the test is the screen
+reader's client itself (Atspi, through GObject introspection): it reads the screen's text, lines and extents without a pause, and takes
 every key synchronously, as a screen reader does, while the keys come. The ways: the final score's key,
 a row out of range, the intro's "no" (closegraph, then main returns), and Alt+F4 (the window closed, the
 program ending at once). Each must end with status 0 and nothing on standard error from a sanitizer (the
@@ -90,15 +93,24 @@ class Desktop:
         if not address:
             fail("the session bus did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        # The launcher keeps the setting in memory: the desktop's settings are not the test's to change.
-        self.start([LAUNCHER, "--launch-immediately"], {**self.env, "GSETTINGS_BACKEND": "memory"})
-        call = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus"]
-        until("the accessibility bus", 20,
-              lambda: subprocess.run(call + ["org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
-        subprocess.run(call + ["org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
-                               "variant:boolean:true"], env=self.env, capture_output=True, check=True)
         os.environ["DISPLAY"] = self.env["DISPLAY"]
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def start_accessibility(self):
+        """The accessibility bus on the session bus, accessibility off."""
+        # The launcher keeps the setting in memory: the desktop's settings are not the test's to change.
+        self.start([LAUNCHER, "--launch-immediately"], {**self.env, "GSETTINGS_BACKEND": "memory"})
+        until("the accessibility bus", 20, lambda: self.a11y_bus("org.a11y.Bus.GetAddress"))
+
+    def a11y_bus(self, *call):
+        command = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus", *call]
+        return subprocess.run(command, env=self.env, capture_output=True).returncode == 0
+
+    def accessibility(self, on):
+        """org.a11y.Status IsEnabled, as a desktop sets it."""
+        value = "variant:boolean:" + ("true" if on else "false")
+        if not self.a11y_bus("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled", value):
+            fail("IsEnabled could not be set")
 
     def start(self, command, env, **options):
         p = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -210,11 +222,49 @@ def focus(desktop, pid):
                    env=desktop.env, capture_output=True, timeout=20)
 
 
+def sanitized(desktop):
+    """The desktop's environment, with the sanitizers' settings."""
+    return {**desktop.env, "ASAN_OPTIONS": "detect_leaks=1", "UBSAN_OPTIONS": "print_stacktrace=1"}
+
+
+def turned_on(desktop, data, name, start_bus):
+    """A game started with accessibility off is read once it turns on: its intro whole. START_BUS: the
+    accessibility bus itself starts after the game's window."""
+    game = subprocess.Popen([desktop.game, data], env=sanitized(desktop), cwd=desktop.work, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    desktop.processes.append(game)
+    focus(desktop, game.pid)
+    if start_bus:
+        desktop.start_accessibility()
+    else:
+        pump(1)
+        if window_of(game.pid)[1] is not None:
+            fail(f"{name}: the game is on the accessibility bus while accessibility is off")
+    desktop.accessibility(True)
+    found = [None, None]
+
+    def read():
+        if game.poll() is not None:
+            fail(f"{name}: the game ended with {game.returncode}")
+        found[:] = window_of(game.pid)
+        return found[1] is not None and "1,2,3" in text_of(found[1])
+
+    until(f"{name}: the intro on the accessibility bus", 30, read)
+    subprocess.run(["xdotool", "key", "0"], env=desktop.env, timeout=20)
+    try:
+        game.wait(20)
+    except subprocess.TimeoutExpired:
+        fail(f"{name}: the game did not end")
+    errors = game.stderr.read().decode(errors="replace")
+    if game.returncode != 0 or any(s in errors for s in SANITIZER):
+        fail(f"{name}: the game ended with {game.returncode}\n{errors}")
+    say(f"{name}: read from the intro on")
+
+
 def play(desktop, reader, command, keys, name):
     """Runs COMMAND, reads while KEYS are typed into its window; its status and standard error."""
     err = open(os.path.join(desktop.work, "err.txt"), "w+")
-    env = {**desktop.env, "ASAN_OPTIONS": "detect_leaks=1", "UBSAN_OPTIONS": "print_stacktrace=1"}
-    game = subprocess.Popen(command, env=env, cwd=desktop.work, stdin=subprocess.DEVNULL,
+    game = subprocess.Popen(command, env=sanitized(desktop), cwd=desktop.work, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=err)
     desktop.processes.append(game)
     screen = [None]
@@ -257,13 +307,19 @@ def main():
     desktop = None
     try:
         desktop = Desktop(work)
+        desktop.game = game
+        # Accessibility turned on while the game plays: first the accessibility bus itself comes after
+        # the window, then only its setting.
+        turned_on(desktop, data, "the accessibility bus started after the window", True)
+        desktop.accessibility(False)
+        turned_on(desktop, data, "accessibility turned on after the window", False)
         reader = Reader()
         for name, keys in ENDS:
             play(desktop, reader, [game, data], keys, name)
 
         # The window closed, then opened anew: the first one's frame and screen defunct, the second
         # one's there with its words.
-        program = subprocess.Popen([reopen], env={**desktop.env, "ASAN_OPTIONS": "detect_leaks=1"},
+        program = subprocess.Popen([reopen], env=sanitized(desktop),
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         desktop.processes.append(program)
         wait_window("the first window", program.pid, "prima")

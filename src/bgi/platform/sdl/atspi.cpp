@@ -3,10 +3,10 @@
 //
 // Platform:     Linux desktops with AT-SPI (at-spi2-core), X11 or Wayland; tested with Orca 43.
 // Dependencies: none at link time. Only when the desktop asks for a screen reader (a11y_status.h, which
-//               asks the session bus through libdbus) are libatk-1.0 (with GLib and GObject) and
-//               libatk-bridge-2.0 loaded, with dlopen; NO_AT_BRIDGE=1 keeps them out whatever the bus
-//               says. Missing, they are not missed: the game plays on, silent as before. The key table is
-//               x11_keys.h's: this file knows nothing of SDL.
+//               asks the session bus through libdbus, and follows it) does the backend start this, and
+//               libatk-1.0 (with GLib and GObject) and libatk-bridge-2.0 are loaded, with dlopen.
+//               Missing, they are not missed: the game plays on, silent as before. The key table is
+//               x11_keys.h's: this file knows nothing of SDL nor of D-Bus.
 //
 // What a screen reader sees: an application ("pisica"), its frame (the window, by its title) and in it
 // the game's screen (core.h's screen_name), an object of role terminal whose text is a transcript: each wait's new words are
@@ -54,7 +54,6 @@
 #include <utility>
 #include <vector>
 
-#include "a11y_status.h"
 #include "text_units.h"
 #include "transcript.h"
 #include "utf8.h"
@@ -511,7 +510,6 @@ void start(const char* title) {
         on_glib([title = std::string(title ? title : ""), name = screen_name()] { reopen_window(title, name); });
         return;
     }
-    if (!a11y_status::wanted()) return;
     // ATK brings GLib and GObject with it; the bridge, AT-SPI's own library.
     void* atk = dlopen("libatk-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!atk) return;

@@ -3,12 +3,9 @@
 //
 // The window becomes an application that a screen reader such as Orca follows: a frame holding the
 // game's screen, an object of role terminal whose text is a transcript of every screen's words, each
-// wait's new words appended to it. Only when the desktop asks for a screen reader (its accessibility
-// bus says so) are ATK, GLib and the bridge loaded, at run time. Asking costs something at each window's
-// first opening: libdbus is loaded (where a session bus is there), a private connection to the session
-// bus is made, and up to two calls wait for the accessibility bus's answer, half a second each at most
-// (only when it never answers; a desktop without it answers at once that it is not there). When the
-// answer is no, nothing else is loaded, and every call here costs one test.
+// wait's new words appended to it. The backend starts it only when the desktop asks for a screen reader
+// (a11y_status.h): then, at run time, ATK, GLib and the bridge are loaded; until then nothing is, and
+// every call here costs one test.
 #ifndef PISICA_BGI_ATSPI_H
 #define PISICA_BGI_ATSPI_H
 
@@ -18,12 +15,12 @@
 
 namespace bgi::atspi {
 
-// Asks the session bus whether the desktop wants a screen reader (a11y_status.h; never when
-// NO_AT_BRIDGE=1), and if so loads ATK and the bridge and starts serving the accessibility bus on a
-// thread of its own. The window is named `title`. Once started, a start that follows (a window opened
-// after closegraph) asks nothing and gives the application a new frame and screen.
+// Loads ATK and the bridge and starts serving the accessibility bus on a thread of its own; a start
+// after closegraph (a window opened anew) gives the application a new frame and screen. The window is
+// named `title`. Nothing is asked here: the backend starts it once a11y_status.h says a screen reader
+// is wanted, at the window's opening or later.
 void start(const char* title);
-// Whether start found a screen reader wanted and its libraries; every call below needs it.
+// Whether start found its libraries; every call below needs it.
 bool on();
 
 // What the listener hears at a wait: appended to the transcript, a new screen after the ones before.

@@ -47,6 +47,7 @@
 #include <cstring>
 #include <vector>
 
+#include "a11y_status.h"
 #include "atspi.h"
 #include "core.h"
 #include "icon.h"
@@ -198,7 +199,12 @@ void text_input(const char* utf8) {
 
 bool key_taken = false;  // the screen reader took the last key pressed: its text is not the game's either
 
+// The accessibility bus's news: a11y_status's watcher wakes the game's thread with an event of this type.
+Uint32 a11y_event = 0;
+void a11y_news(Sint32 status);
+
 void handle(const SDL_Event& e) {
+    if (a11y_event && e.type == a11y_event) return a11y_news(e.user.code);
     switch (e.type) {
         case SDL_QUIT: window_closed();
         case SDL_WINDOWEVENT:
@@ -299,6 +305,37 @@ struct ScreenReader final : Listener {
 };
 ScreenReader screen_reader;
 
+// The desktop's screen reader, started (or, for a window opened anew, shown again), hears the window.
+void start_screen_reader(const char* title) {
+    atspi::start(title);
+    if (atspi::on()) listen::add(screen_reader);
+}
+
+// On the watcher's thread: the status, to the game's thread.
+void a11y_changed(a11y_status::Status status) {
+    SDL_Event e{};
+    e.type = a11y_event;
+    e.user.code = (status.wanted ? 1 : 0) | (status.screen_reader ? 2 : 0);
+    SDL_PushEvent(&e);
+}
+
+bool screen_reader_runs = false;  // as the watcher last said
+
+// A screen reader wanted while the game plays is started then, and hears at once the screen that
+// waits; one that comes on is told of.
+void a11y_news(Sint32 status) {
+    if ((status & 1) && window && !atspi::on()) {
+        start_screen_reader(SDL_GetWindowTitle(window));
+        if (atspi::on()) {
+            News now = listen::catch_up(screen_reader);
+            if (!now.empty()) screen_reader.hear(now);
+        }
+    }
+    const bool runs = status & 2;
+    if (runs && !screen_reader_runs) listen::screen_reader();
+    screen_reader_runs = runs;
+}
+
 }  // namespace
 
 bool open_window(int width, int height, const char* title, int left, int top) {
@@ -324,8 +361,9 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     surface_view = fit(width, height, width, height);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
-    atspi::start(title);
-    if (atspi::on()) listen::add(screen_reader);
+    if (atspi::on() || a11y_status::wanted()) start_screen_reader(title);
+    // From now on, a screen reader turned on is followed.
+    if (!a11y_event && (a11y_event = SDL_RegisterEvents(1)) != static_cast<Uint32>(-1)) a11y_status::watch(a11y_changed);
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();
