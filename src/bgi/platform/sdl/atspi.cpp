@@ -546,6 +546,7 @@ void close() {
     on_glib([closed] {
         close_window();
         closed->give();
+        ear().late = false;
     });
     if (!e.late && !closed->wait(std::chrono::milliseconds(500))) e.late = true;
 }

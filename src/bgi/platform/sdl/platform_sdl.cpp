@@ -21,11 +21,12 @@
 //               SDL_Renderer shows a streaming texture, over EGL and OpenGL (Mesa's software rasteriser
 //               does where there is no GPU). The window's icon comes from icon.h; its class (X) and
 //               application id (Wayland) are the desktop entry's id, PISICA_APP_ID. The screen
-//               reader's bridge (atspi.h) takes libdbus, ATK with GLib and GObject, and ATK's bridge
-//               to AT-SPI, all loaded at run time with dlopen (libdl), only when the desktop asks for
-//               a screen reader, and a thread of its own for GLib's loop (pthreads); their headers
-//               (libatk1.0-dev, libatk-bridge2.0-dev and the libdbus-1-dev it brings) are all the
-//               build takes of them.
+//               reader's bridge takes libdbus (a11y_status.h: whether the desktop asks for a screen
+//               reader, followed on a thread of its own that sleeps on the session bus), and ATK with
+//               GLib and GObject and ATK's bridge to AT-SPI (atspi.h, with a thread for GLib's loop),
+//               loaded only when the desktop asks for a screen reader; all of them at run time, with
+//               dlopen (libdl), and the threads are pthreads. Their headers (libatk1.0-dev,
+//               libatk-bridge2.0-dev and the libdbus-1-dev it brings) are all the build takes of them.
 //
 // Why our own renderer there, and not SDL's accelerated window surface (SDL_HINT_FRAMEBUFFER_ACCELERATION
 // "1"): SDL decides once per video start whether that surface is a texture, and with the hint at "0"
@@ -322,7 +323,7 @@ void a11y_changed(a11y_status::Status status) {
 bool screen_reader_runs = false;  // as the watcher last said
 
 // A screen reader wanted while the game plays is started then, and hears at once the screen that
-// waits; one that comes on is told of.
+// waits; once started, it stays whatever the desktop says later. One that comes on is told of.
 void a11y_news(Sint32 status) {
     if ((status & 1) && window && !atspi::on()) {
         start_screen_reader(SDL_GetWindowTitle(window));
