@@ -9,15 +9,16 @@ again.
 On a desktop of its own (an Xvfb, a session bus, the accessibility bus on it), a game started first
 without the accessibility bus, then with it but org.a11y.Status IsEnabled false, must be read from its
 intro on once the bus has come and IsEnabled turns true. Then, IsEnabled true, the test is the screen
-reader's client itself (Atspi, through GObject introspection): it reads the screen's text, lines and extents without a pause, and takes
-every key synchronously, as a screen reader does, while the keys come. The ways: the final score's key,
-a row out of range, the intro's "no" (closegraph, then main returns), and Alt+F4 (the window closed, the
-program ending at once). Each must end with status 0 and nothing on standard error from a sanitizer (the
-game built with the asan preset finds what outlives what). REOPEN's first window must turn defunct, with
-its state-change, and its second one show with its own words.
+reader's client itself (Atspi, through GObject introspection): it reads the screen's text, lines and
+extents without a pause, and takes every key synchronously, as a screen reader does, while the keys
+come. The ways: the final score's key, a row out of range, the intro's "no" (closegraph, then main
+returns), and Alt+F4 (the window closed, the program ending at once). Each must end with status 0 and
+nothing on standard error from a sanitizer (the game built with the asan preset finds what outlives
+what). REOPEN's first window must turn defunct, with its state-change, and its second one show with its
+own words.
 
-Exit status 0 when all passed, 1 with a message when not, 77 when a tool is missing. Every process it
-starts is stopped at the end.
+Exit status 0 when all passed, 1 with a message when not, 77 when a program it needs is missing. Every
+process it starts is stopped at the end.
 """
 import os
 import shutil
@@ -28,7 +29,7 @@ import tempfile
 import time
 
 SKIP = 77
-TOOLS = ["Xvfb", "xdotool", "dbus-daemon", "dbus-send"]
+PROGRAMS = ["Xvfb", "xdotool", "dbus-daemon", "dbus-send"]
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # The intro's question, then the keys that end the game, each way (the sample's whole game: "1", five
 # rounds of four guesses and the pause's key, then the final score's key).
@@ -50,9 +51,9 @@ def fail(message):
     sys.exit(1)
 
 
-for tool in TOOLS:
-    if not shutil.which(tool):
-        say(f"SKIPPED: no {tool} here (bash scripts/deps.sh bench installs it)")
+for program in PROGRAMS:
+    if not shutil.which(program):
+        say(f"SKIPPED: no {program} here (bash scripts/deps.sh bench installs it)")
         sys.exit(SKIP)
 if not os.access(LAUNCHER, os.X_OK):
     say("SKIPPED: no at-spi-bus-launcher here (bash scripts/deps.sh bench installs at-spi2-core)")
@@ -205,15 +206,14 @@ class Reader:
 
     @staticmethod
     def read(screen):
-        """One round of a screen reader's reading; false once the application is gone."""
-        text = screen.get_text(0, -1)
+        """One round of a screen reader's reading (GLib.Error once the application is gone)."""
+        screen.get_text(0, -1)
         n = screen.get_character_count()
         screen.get_string_at_offset(n, Atspi.TextGranularity.LINE)
         screen.get_string_at_offset(max(n - 2, 0), Atspi.TextGranularity.WORD)
         screen.get_character_extents(max(n - 2, 0), Atspi.CoordType.SCREEN)
         screen.get_offset_at_point(5, 5, Atspi.CoordType.WINDOW)
         screen.get_state_set()
-        return text
 
 
 def focus(desktop, pid):
@@ -222,17 +222,35 @@ def focus(desktop, pid):
                    env=desktop.env, capture_output=True, timeout=20)
 
 
-def sanitized(desktop):
-    """The desktop's environment, with the sanitizers' settings."""
-    return {**desktop.env, "ASAN_OPTIONS": "detect_leaks=1", "UBSAN_OPTIONS": "print_stacktrace=1"}
+def launch(desktop, command):
+    """COMMAND started on the desktop, with the sanitizers' settings; its standard error goes to a file."""
+    err = open(os.path.join(desktop.work, "err-%d.txt" % len(desktop.processes)), "w+")
+    env = {**desktop.env, "ASAN_OPTIONS": "detect_leaks=1", "UBSAN_OPTIONS": "print_stacktrace=1"}
+    p = subprocess.Popen(command, env=env, cwd=desktop.work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=err)
+    p.err = err
+    desktop.processes.append(p)
+    return p
+
+
+def ended_well(name, p, within=20):
+    """P ends within WITHIN seconds, with status 0 and no sanitizer report."""
+    try:
+        p.wait(within)
+    except subprocess.TimeoutExpired:
+        fail(f"{name}: the program did not end")
+    p.err.seek(0)
+    errors = p.err.read()
+    if any(s in errors for s in SANITIZER):
+        fail(f"{name}: the sanitizer found\n{errors}")
+    if p.returncode != 0:
+        fail(f"{name}: the program ended with {p.returncode}\n{errors}")
 
 
 def turned_on(desktop, data, name, start_bus):
     """A game started with accessibility off is read once it turns on: its intro whole. START_BUS: the
     accessibility bus itself starts after the game's window."""
-    game = subprocess.Popen([desktop.game, data], env=sanitized(desktop), cwd=desktop.work, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    desktop.processes.append(game)
+    game = launch(desktop, [desktop.game, data])
     focus(desktop, game.pid)
     if start_bus:
         desktop.start_accessibility()
@@ -251,22 +269,13 @@ def turned_on(desktop, data, name, start_bus):
 
     until(f"{name}: the intro on the accessibility bus", 30, read)
     subprocess.run(["xdotool", "key", "0"], env=desktop.env, timeout=20)
-    try:
-        game.wait(20)
-    except subprocess.TimeoutExpired:
-        fail(f"{name}: the game did not end")
-    errors = game.stderr.read().decode(errors="replace")
-    if game.returncode != 0 or any(s in errors for s in SANITIZER):
-        fail(f"{name}: the game ended with {game.returncode}\n{errors}")
+    ended_well(name, game)
     say(f"{name}: read from the intro on")
 
 
 def play(desktop, reader, command, keys, name):
-    """Runs COMMAND, reads while KEYS are typed into its window; its status and standard error."""
-    err = open(os.path.join(desktop.work, "err.txt"), "w+")
-    game = subprocess.Popen(command, env=sanitized(desktop), cwd=desktop.work, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=err)
-    desktop.processes.append(game)
+    """Runs COMMAND, reads while KEYS are typed into its window, until it ends well."""
+    game = launch(desktop, command)
     screen = [None]
 
     def serving():
@@ -280,9 +289,7 @@ def play(desktop, reader, command, keys, name):
     typing = subprocess.Popen(["xdotool", "key", "--delay", "40"] + keys, env=desktop.env)
     reads = 0
     end = time.monotonic() + 60
-    while game.poll() is None:
-        if time.monotonic() > end:
-            fail(f"{name}: the program did not end")
+    while game.poll() is None and time.monotonic() < end:
         try:
             Reader.read(screen[0])
             reads += 1
@@ -290,13 +297,8 @@ def play(desktop, reader, command, keys, name):
             pass
         pump(0.001)
     typing.wait()
-    err.seek(0)
-    errors = err.read()
-    say(f"{name}: status {game.returncode}, {reads} readings, {reader.keys} keys heard by the reader")
-    if any(s in errors for s in SANITIZER):
-        fail(f"{name}: the sanitizer found\n{errors}")
-    if game.returncode != 0:
-        fail(f"{name}: the program ended with {game.returncode}\n{errors}")
+    ended_well(name, game)
+    say(f"{name}: status 0, {reads} readings, {reader.keys} keys heard by the reader")
 
 
 def main():
@@ -319,9 +321,7 @@ def main():
 
         # The window closed, then opened anew: the first one's frame and screen defunct, the second
         # one's there with its words.
-        program = subprocess.Popen([reopen], env=sanitized(desktop),
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        desktop.processes.append(program)
+        program = launch(desktop, [reopen])
         wait_window("the first window", program.pid, "prima")
         reader.defunct.clear()
         focus(desktop, program.pid)
@@ -335,13 +335,7 @@ def main():
             fail("the second window's screen holds the first one's words: " + repr(text_of(second[1])))
         focus(desktop, program.pid)
         subprocess.run(["xdotool", "key", "y"], env=desktop.env, timeout=20)
-        try:
-            program.wait(20)
-        except subprocess.TimeoutExpired:
-            fail("the program that opened its window twice did not end")
-        errors = program.stderr.read().decode(errors="replace")
-        if program.returncode != 0 or any(s in errors for s in SANITIZER):
-            fail(f"the program that opened its window twice ended with {program.returncode}\n{errors}")
+        ended_well("the program that opened its window twice", program)
         say("the window closed and opened again: the first defunct, the second showing its own words")
     finally:
         if desktop:
