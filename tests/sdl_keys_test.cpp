@@ -7,6 +7,7 @@
 
 #include "game.h"
 #include "graphics.h"
+#include "x11_keys.h"
 
 namespace {
 
@@ -131,6 +132,58 @@ TEST_F(SdlKeys, ClosingTheWindowEndsTheProgramWithStatusZero) {
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     EXPECT_EXIT(closed_by(close), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(key(SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT); getch(); std::exit(1), ::testing::ExitedWithCode(0), "");
+}
+
+// What a screen reader's key listeners are told of a key: the keysym, the key code and the modifiers the
+// X server would give, and what the key types.
+TEST(X11Keys, SdlKeysAsTheDesktopNamesThem) {
+    struct Case {
+        const char* name;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        Uint16 mod;
+        unsigned keysym, keycode, state;
+        std::string string;
+    } cases[] = {
+        {"a", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'a', 38, 0, "a"},
+        {"Shift+a", SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, 'A', 38, 1, "A"},
+        {"Caps Lock, Control, Alt, Super", SDLK_a, SDL_SCANCODE_A, KMOD_CAPS | KMOD_RCTRL | KMOD_LALT | KMOD_RGUI, 'a', 38, 2 | 4 | 8 | 64, "a"},
+        {"1", SDLK_1, SDL_SCANCODE_1, KMOD_NONE, '1', 10, 0, "1"},
+        {"Latin-1 letter", 0xE9, SDL_SCANCODE_2, KMOD_NONE, 0xE9, 11, 0, "\xC3\xA9"},
+        {"beyond Latin-1", 0x20AC, SDL_SCANCODE_E, KMOD_NONE, 0x10020AC, 26, 0, "\xE2\x82\xAC"},
+        {"Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 0xff0d, 36, 0, "Return"},
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, 0xff1b, 9, 0, "Escape"},
+        {"F1", SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, 0xffbe, 67, 0, "F1"},
+        {"F12", SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE, 0xffc9, 96, 0, "F12"},
+        {"Left", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, 0xff51, 113, 0, "Left"},
+        // The keypad's digits are moves without Num Lock (Orca's review keys), digits with it.
+        {"keypad 8, Num Lock off", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NONE, 0xff97, 80, 0, "Keypad 8"},
+        {"keypad 8, Num Lock on", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, 0xffb8, 80, 16, "Keypad 8"},
+        {"keypad 0, Num Lock on", SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM, 0xffb0, 90, 16, "Keypad 0"},
+        {"keypad ., Num Lock off", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0xff9f, 91, 0, "Keypad ."},
+        {"keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0xff8d, 104, 0, "Keypad Enter"},
+        {"Left Control", SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE, 0xffe3, 37, 0, "Left Ctrl"},
+        {"Right Alt", SDLK_RALT, SDL_SCANCODE_RALT, KMOD_NONE, 0xffea, 108, 0, "Right Alt"},
+        {"Menu", SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, KMOD_NONE, 0xff67, 135, 0, "Application"},
+        {"unknown", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, KMOD_NONE, 0xffffff, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SDL_KeyboardEvent e{};
+        e.type = SDL_KEYDOWN;
+        e.timestamp = 1234;
+        e.keysym.sym = c.sym;
+        e.keysym.scancode = c.scancode;
+        e.keysym.mod = c.mod;
+        bgi::X11Key k = bgi::x11_key(e);
+        EXPECT_TRUE(k.press) << c.name;
+        EXPECT_EQ(k.keysym, c.keysym) << c.name;
+        EXPECT_EQ(k.keycode, c.keycode) << c.name;
+        EXPECT_EQ(k.state, c.state) << c.name;
+        EXPECT_EQ(k.string, c.string) << c.name;
+        EXPECT_EQ(k.timestamp, 1234u) << c.name;
+        e.type = SDL_KEYUP;
+        EXPECT_FALSE(bgi::x11_key(e).press) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // desktop.js — a desktop of a test's own where a real screen reader, Orca, speaks: Xvfb and openbox, a
-// private D-Bus session bus with the accessibility bus started on it, the accessibility settings on,
-// PulseAudio with a null sink where speech-dispatcher's voice (espeak-ng) goes. What Orca speaks is read
-// from its debug output (what it hands speech-dispatcher), written to a terminal of its own (script(1))
-// so that it comes line by line, not in blocks; when the voice ends is heard on the null sink's monitor.
+// private D-Bus session bus with the accessibility bus started on it, the accessibility settings on (or
+// turned on later), PulseAudio with a null sink where speech-dispatcher's voice (espeak-ng) goes. What
+// Orca speaks is read from its debug output (what it hands speech-dispatcher), written to a terminal of
+// its own (script(1)) so that it comes line by line, not in blocks; when the voice ends is heard on the
+// null sink's monitor.
 // Keys are real X key presses (xdotool), so that Orca sees them first, as it sees a player's, each
 // pressed only once the voice has finished. Every process started is stopped at the end; every wait has
 // a time limit.
@@ -79,8 +80,9 @@ class Desktop {
 }
 
 // Xvfb, openbox, the session bus (its services: dconf only, for the settings), the accessibility bus
-// on it, the accessibility settings, PulseAudio with its null sink, speech-dispatcher.
-async function bringUp(d) {
+// on it, the accessibility settings (unless `accessible` is false: then off), PulseAudio with its null
+// sink, speech-dispatcher.
+async function bringUp(d, accessible) {
   const xvfb = d.start("Xvfb", "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                        { stdio: ["ignore", "ignore", "pipe", "pipe"] });
   let display = "";
@@ -114,12 +116,7 @@ async function bringUp(d) {
     d.alive(atspi);
     return spawnSync("dbus-send", [...call, "org.a11y.Bus.GetAddress"], { env: d.env, timeout: 5000 }).status === 0;
   });
-  d.run("gsettings", ["set", "org.gnome.desktop.a11y.applications", "screen-reader-enabled", "true"]);
-  assert.equal(d.run("gsettings", ["get", "org.gnome.desktop.a11y.applications", "screen-reader-enabled"]).trim(), "true");
-  for (const property of ["IsEnabled", "ScreenReaderEnabled"]) {
-    d.run("dbus-send", [...call, "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:" + property,
-                        "variant:boolean:true"]);
-  }
+  accessibility(d, accessible);
 
   // speech-dispatcher waits for ever on a voice with nowhere to go: PulseAudio gives it a null sink.
   const pulse = d.start("pulseaudio", "pulseaudio", ["-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
@@ -131,6 +128,19 @@ async function bringUp(d) {
     d.alive(speechd);
     return fs.existsSync(path.join(d.env.XDG_RUNTIME_DIR, "speech-dispatcher/speechd.sock"));
   });
+}
+
+// The accessibility settings on or off, as a desktop turns its screen reader on: the setting, and the
+// accessibility bus's status.
+function accessibility(d, on) {
+  const value = on ? "true" : "false";
+  const call = ["--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus"];
+  d.run("gsettings", ["set", "org.gnome.desktop.a11y.applications", "screen-reader-enabled", value]);
+  assert.equal(d.run("gsettings", ["get", "org.gnome.desktop.a11y.applications", "screen-reader-enabled"]).trim(), value);
+  for (const property of ["IsEnabled", "ScreenReaderEnabled"]) {
+    d.run("dbus-send", [...call, "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:" + property,
+                        "variant:boolean:" + value]);
+  }
 }
 
 // Orca, its debug output read as it comes: each text it hands speech-dispatcher is one thing spoken.
@@ -232,15 +242,22 @@ function turns(d, orca, voice) {
 
 // A desktop with Orca running and its voice heard: body(d, orca, voice) plays there. When it fails,
 // Orca's whole debug output is left as `debugCopy`; the desktop is stopped whatever happens.
-async function withOrca(debugCopy, body) {
+// withOrca(debugCopy, body, { late: true }): the desktop comes up with its screen reader off, and
+// body(d, turnOn, voice) turns it on when it likes: turnOn() sets the accessibility settings on and
+// starts Orca, whom it gives.
+async function withOrca(debugCopy, body, { late = false } = {}) {
   const d = new Desktop();
   let orca = null;
   try {
-    await bringUp(d);
+    await bringUp(d, !late);
     log("the desktop is up on " + d.env.DISPLAY);
     const voice = listen(d);
-    orca = startOrca(d);
-    await body(d, orca, voice);
+    const turnOn = () => {
+      accessibility(d, true);
+      orca = startOrca(d);
+      return orca;
+    };
+    await body(d, late ? turnOn : turnOn(), voice);
   } catch (e) {
     if (orca && debugCopy && fs.existsSync(orca.debug)) fs.copyFileSync(orca.debug, debugCopy);
     throw e;

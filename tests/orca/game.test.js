@@ -11,6 +11,10 @@
 // With PISICA_ORCA_WAYLAND=1 the game is a Wayland client of weston, nested in the desktop's X server
 // (the keys typed into weston's window reach it), and the test is shorter: the intro, the round's first
 // row and column, the review key, then a row out of range (9) that ends the game.
+//
+// With PISICA_ORCA_LATE=1 the desktop's screen reader is off as the game's window opens, and turned on
+// after it (the settings, then Orca): the intro must be said once, whole, then the round's screen and
+// its first row, and a column out of range ends the game.
 "use strict";
 const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
@@ -24,6 +28,7 @@ const HEADLESS = process.env.PISICA_HEADLESS;
 const DATA = path.join(__dirname, "../../data/matrice.in");
 const ARTIFACTS = process.env.PISICA_ARTIFACTS || "";
 const WAYLAND = process.env.PISICA_ORCA_WAYLAND === "1";
+const LATE = process.env.PISICA_ORCA_LATE === "1";
 const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
 
 // The bytes of these keys (xdotool names, ../scenarios.json), in PISICA_KEYS' language.
@@ -58,7 +63,8 @@ async function weston(d) {
   return { ...d.env, WAYLAND_DISPLAY: "wayland-orca", SDL_VIDEODRIVER: "wayland", MESA_SHADER_CACHE_DISABLE: "true" };
 }
 
-test("Orca follows the window: each wait said in order, the panels with their words, review, the end", { timeout: 400000 }, async () => {
+test("Orca follows the window: each wait said in order, the panels with their words, review, the end",
+     { timeout: 400000, skip: LATE && "the run with Orca started after the window" }, async () => {
   assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
   const game = SCENARIOS.sequences.game.keys;
   await withOrca(ARTIFACTS && path.join(ARTIFACTS, WAYLAND ? "e2e-orca-weston-debug.log" : "e2e-orca-debug.log"), async (d, orca, voice) => {
@@ -116,4 +122,40 @@ test("Orca follows the window: each wait said in order, the panels with their wo
     await until("the game's end", 10, () => app.exited !== null);
     assert.equal(app.exited, 0, "the game ends well: " + app.output);
   });
+});
+
+// The screen reader turned on once the game's window is open (PISICA_ORCA_LATE=1): the game, which
+// found it off, follows the desktop's settings, and Orca reads it from the screen that waits on.
+test("Orca started after the window is open: the intro whole, then a key's words, and the end", { timeout: 300000, skip: !LATE && "PISICA_ORCA_LATE=1 runs it" }, async () => {
+  assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
+  const game = SCENARIOS.sequences.game.keys;
+  await withOrca(ARTIFACTS && path.join(ARTIFACTS, "e2e-orca-late-debug.log"), async (d, turnOn, voice) => {
+    const folder = path.join(d.work, "game");
+    fs.mkdirSync(folder);
+    const app = d.start("pisica", GAME, [DATA], { cwd: folder, env: d.env });
+    await until("the window", 30, () => {
+      d.alive(app);
+      return spawnSync("xdotool", ["search", "--onlyvisible", "--pid", String(app.child.pid)], { env: d.env }).status === 0;
+    });
+    const orca = turnOn();
+    await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
+    const { quiet, step } = turns(d, orca, voice);
+    const intro = said(heard([], d.work).join(" "));
+    await until("the intro", 60, () => { d.alive(app); return orca.spoken.some((s) => said(s.text) === intro); });
+    await quiet();
+    const opened = orca.spoken.map((s) => said(s.text));
+    log("opened: " + JSON.stringify(opened));
+    assert.equal(opened.filter((t) => t === intro).length, 1, "the intro, once: " + JSON.stringify(opened));
+
+    // The round's screen, then its first row.
+    for (let i = 0; i < 2; i++) {
+      const got = await step(`key ${i + 1}`, [game[i]]);
+      const now = heard(game.slice(0, i + 1), d.work), before = heard(game.slice(0, i), d.work);
+      assert.deepEqual(got, [said((i === 0 ? now : now.slice(before.length)).join(" "))], `key ${i + 1}`);
+    }
+    // A column out of range ends the game.
+    d.run("xdotool", ["key", "9"]);
+    await until("the game's end", 10, () => app.exited !== null);
+    assert.equal(app.exited, 0, "the game ends well: " + app.output);
+  }, { late: true });
 });

@@ -45,7 +45,8 @@ const VoiceWords& voice_words();
 bool voice_at_start();
 
 // The player closed the window: standard output is flushed and the program ends with status 0,
-// wherever it is. Nothing else is torn down: the system takes the window back with the process.
+// wherever it is. Nothing else is torn down: the system takes the window back with the process, and
+// no listener hears of it (a listener's close comes from closegraph alone).
 [[noreturn]] void window_closed();
 
 // When set, every drawing call and every key read is also written to `log`, one line each:

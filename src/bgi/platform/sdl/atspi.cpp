@@ -2,11 +2,11 @@
 // through ATK objects of the layer's own and ATK's bridge, without any toolkit.
 //
 // Platform:     Linux desktops with AT-SPI (at-spi2-core), X11 or Wayland; tested with Orca 43.
-// Dependencies: none at link time. libdbus (which SDL already has in the process) asks the session
-//               bus's org.a11y.Bus whether org.a11y.Status IsEnabled or ScreenReaderEnabled is true, as
-//               a toolkit does; only then are libatk-1.0 (with GLib) and libatk-bridge-2.0 loaded, with
-//               dlopen. NO_AT_BRIDGE=1 keeps them out whatever the bus says. Missing, they are not
-//               missed: the game plays on, silent as before.
+// Dependencies: none at link time. Only when the desktop asks for a screen reader (a11y_status.h, which
+//               asks the session bus through libdbus, and follows it) does the backend start this, and
+//               libatk-1.0 (with GLib and GObject) and libatk-bridge-2.0 are loaded, with dlopen.
+//               Missing, they are not missed: the game plays on, silent as before. The key table is
+//               x11_keys.h's: this file knows nothing of SDL nor of D-Bus.
 //
 // What a screen reader sees: an application ("pisica"), its frame (the window, by its title) and in it
 // the game's screen (core.h's screen_name), an object of role terminal whose text is a transcript: each wait's new words are
@@ -24,24 +24,29 @@
 // press and release goes to them before the game sees it; one they take (Orca's review keys) never
 // reaches the game, nor the text it would have typed.
 //
+// A window that closes (closegraph) leaves the application: its frame and screen turn defunct, neither
+// showing nor visible, with their state-changes, the frame's deactivate and destroy, and the
+// application's children-changed. A window opened after it gets a frame and a screen of its own, its
+// transcript begun anew, and is focused as the first one was.
+//
 // GLib runs on a thread of its own, sleeping in its main loop (no polling); every ATK call is made
 // there, the game's thread handing over its words and keys. A key waits for the listeners' answer, at
-// most half a second; after a wait that long, keys go to the game without waiting until the listeners
-// have caught up.
+// most half a second, and so does a close; after a wait that long, the game no longer waits until GLib's
+// thread has caught up. The bridge's state is never destroyed, and the program's end (exit, main's
+// return) stops the main loop and joins the thread before the static destructors and the libraries' own
+// exit handlers run; a window closed by the player ends the program at once (std::_Exit), with none of
+// them.
 #include "atspi.h"
 
 #include <atk/atk.h>
-#include <dbus/dbus.h>
 #include <dlfcn.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +55,7 @@
 #include <vector>
 
 #include "text_units.h"
+#include "transcript.h"
 #include "utf8.h"
 
 namespace bgi::atspi {
@@ -57,24 +63,14 @@ namespace {
 
 // ---- The libraries, taken at run time: only their headers' types are used at build time.
 
-#define PISICA_DBUS_CALLS(X)                                                                           \
-    X(dbus_error_init) X(dbus_error_free) X(dbus_bus_get_private) X(dbus_connection_set_exit_on_disconnect) \
-    X(dbus_connection_close) X(dbus_connection_unref) X(dbus_message_new_method_call)                  \
-    X(dbus_message_set_auto_start) X(dbus_message_append_args) X(dbus_connection_send_with_reply_and_block) \
-    X(dbus_message_iter_init) X(dbus_message_iter_get_arg_type) X(dbus_message_iter_recurse)           \
-    X(dbus_message_iter_get_basic) X(dbus_message_unref)
-
 #define PISICA_ATK_CALLS(X)                                                                            \
-    X(g_main_loop_new) X(g_main_loop_run) X(g_idle_add_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
+    X(g_main_loop_new) X(g_main_loop_run) X(g_main_loop_quit) X(g_idle_add_full) X(g_timeout_add) X(g_strdup) X(g_free)    \
     X(g_type_register_static_simple) X(g_type_add_interface_static) X(g_type_class_ref) X(g_object_new) \
     X(g_object_ref) X(g_signal_emit_by_name) X(atk_object_get_type) X(atk_text_get_type)               \
     X(atk_component_get_type) X(atk_window_get_type) X(atk_util_get_type) X(atk_state_set_new)        \
     X(atk_state_set_add_state) X(atk_object_notify_state_change)
 
 #define PISICA_MEMBER(f) decltype(&::f) f = nullptr;
-struct DBus {
-    PISICA_DBUS_CALLS(PISICA_MEMBER)
-};
 struct Atk {
     PISICA_ATK_CALLS(PISICA_MEMBER)
     int (*atk_bridge_adaptor_init)(int*, char***) = nullptr;
@@ -87,97 +83,67 @@ bool take(void* library, const char* name, F& f) {
     return f != nullptr;
 }
 
-// ---- Whether the desktop asks for a screen reader.
-
-bool bus_property(const DBus& d, DBusConnection* bus, const char* property) {
-    DBusMessage* call = d.dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
-                                                       "org.freedesktop.DBus.Properties", "Get");
-    if (!call) return false;
-    // A desktop without the accessibility bus running has not asked for it: it is not started here.
-    d.dbus_message_set_auto_start(call, FALSE);
-    const char* interface = "org.a11y.Status";
-    d.dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID);
-    DBusError error;
-    d.dbus_error_init(&error);
-    DBusMessage* reply = d.dbus_connection_send_with_reply_and_block(bus, call, 500, &error);
-    d.dbus_message_unref(call);
-    d.dbus_error_free(&error);
-    if (!reply) return false;
-    dbus_bool_t value = FALSE;
-    DBusMessageIter it, inside;
-    if (d.dbus_message_iter_init(reply, &it) && d.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_VARIANT) {
-        d.dbus_message_iter_recurse(&it, &inside);
-        if (d.dbus_message_iter_get_arg_type(&inside) == DBUS_TYPE_BOOLEAN) d.dbus_message_iter_get_basic(&inside, &value);
-    }
-    d.dbus_message_unref(reply);
-    return value;
-}
-
-// `reader_only`: whether a screen reader runs (ScreenReaderEnabled), rather than whether the desktop
-// wants accessibility at all.
-bool screen_reader_wanted(bool reader_only = false) {
-    const char* no = std::getenv("NO_AT_BRIDGE");
-    if (no && std::strcmp(no, "1") == 0) return false;
-    // Only a session bus that is there: libdbus would otherwise try to start one (autolaunch).
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!(address && *address) && !(runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0))
-        return false;
-    void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    DBus d;
-    bool all = true;
-#define PISICA_TAKE(f) all = take(library, #f, d.f) && all;
-    PISICA_DBUS_CALLS(PISICA_TAKE)
-#undef PISICA_TAKE
-    if (!all) return false;
-    DBusError error;
-    d.dbus_error_init(&error);
-    DBusConnection* bus = d.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    d.dbus_error_free(&error);
-    if (!bus) return false;
-    d.dbus_connection_set_exit_on_disconnect(bus, FALSE);
-    const bool wanted = (!reader_only && bus_property(d, bus, "IsEnabled")) || bus_property(d, bus, "ScreenReaderEnabled");
-    d.dbus_connection_close(bus);
-    d.dbus_connection_unref(bus);
-    return wanted;
-}
-
 // ---- The state, shared between the game's thread and GLib's.
+
+// An answer one thread waits for, a while at most.
+struct Answer {
+    std::mutex m;
+    std::condition_variable given;
+    bool done = false;
+
+    void give() {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+        given.notify_all();
+    }
+    bool wait(std::chrono::milliseconds at_most) {
+        std::unique_lock<std::mutex> lock(m);
+        return given.wait_for(lock, at_most, [&] { return done; });
+    }
+};
 
 struct Ear {
     Atk a;
     std::atomic<bool> on{false};
     std::atomic<bool> bridged{false};  // the bridge is there: keys go to its listeners
-    std::atomic<bool> late{false};     // the listeners let a key wait too long: keys no longer wait
-    std::string title, name;  // the window's, and the screen's
+    std::atomic<bool> late{false};     // GLib's thread let the game wait too long: it no longer waits
+    std::string title, name;  // the first window's, and its screen's, for the thread's start
     std::atomic<int> x{0}, y{0}, width{0}, height{0};  // the window, on the desktop
+    std::thread thread;  // GLib's
+    Answer stopped;      // its main loop has returned
+    std::atomic<bool> stopping{false};
 
     // GLib's thread only.
+    GMainLoop* loop = nullptr;
+    GType frame_type = 0, screen_type = 0;
     AtkObject* root = nullptr;
-    AtkObject* frame = nullptr;
+    AtkObject* frame = nullptr;   // the window's, this one or the last one
     AtkObject* screen = nullptr;
+    std::vector<AtkObject*> gone;  // the closed windows' frames and screens, defunct
+    bool closed = false;           // the window has closed (closegraph): frame and screen are defunct
+    unsigned window = 0;           // which window it is, for the timers of each: one of a closed one does nothing
     std::vector<std::pair<AtkKeySnoopFunc, gpointer>> key_listeners;
-    std::wstring text;              // the transcript, a character an element (wchar_t is UTF-32 here)
-    std::size_t screen_start = 0;   // where the current screen begins in it
+    Transcript transcript;
     bool focused = false;           // the screen has had the focus
     bool flowing = false;           // words go in as they come
     bool read_since_focus = false;  // the screen reader has read the screen since its focus
-    std::vector<std::pair<bool, std::vector<std::string>>> held;  // words before the flow: new screen, texts
+    std::vector<News> held;         // what came before the flow
 };
 
+// Never destroyed: GLib's thread may be using it until the process ends, also while the game's thread
+// runs the static destructors on its way out.
 Ear& ear() {
-    static Ear e;
-    return e;
+    static Ear* e = new Ear;
+    return *e;
 }
 
 // Runs `f` on GLib's thread, in its main loop, after the jobs given before. (Not through
 // g_main_context_invoke, which runs a job on the caller's thread while the loop has not begun.)
 template <class F>
-void on_glib(F f) {
+void on_glib(F f, gint priority = G_PRIORITY_DEFAULT) {
     auto* job = new F(std::move(f));
     ear().a.g_idle_add_full(
-        G_PRIORITY_DEFAULT,
+        priority,
         [](gpointer p) -> gboolean {
             (*static_cast<F*>(p))();
             return G_SOURCE_REMOVE;
@@ -185,15 +151,29 @@ void on_glib(F f) {
         job, [](gpointer p) { delete static_cast<F*>(p); });
 }
 
+// Runs `f` on GLib's thread `ms` milliseconds from now, unless the window has closed by then.
+template <void (*f)()>
+void later(guint ms) {
+    ear().a.g_timeout_add(
+        ms,
+        [](gpointer window) -> gboolean {
+            if (!ear().closed && static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(window)) == ear().window) f();
+            return G_SOURCE_REMOVE;
+        },
+        reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(ear().window)));
+}
+
 // ---- The transcript.
 
 constexpr int line_height = 25, char_width = 8;
 
+const std::wstring& transcript_text() { return ear().transcript.text(); }
+
+// The transcript from `from` to `to` (both kept within it), as UTF-8.
 std::string utf8_of(std::size_t from, std::size_t to) {
-    const std::wstring& t = ear().text;
-    std::string s;
-    for (std::size_t i = from; i < to && i < t.size(); ++i) utf8::append(s, static_cast<char32_t>(t[i]));
-    return s;
+    const std::wstring_view t = transcript_text();
+    from = std::min(from, t.size());
+    return utf8::narrow(t.substr(from, std::min(to, t.size()) - std::min(to, from)));
 }
 
 // Where a character lies, in screen pixels: the current screen's lines down the window, one a line;
@@ -201,14 +181,12 @@ std::string utf8_of(std::size_t from, std::size_t to) {
 void extents_of(std::size_t offset, int& x, int& y, int& w, int& h) {
     Ear& e = ear();
     w = char_width, h = line_height;
-    if (offset < e.screen_start) {
+    std::size_t start = 0;
+    const int line = e.transcript.line_of(offset, start);
+    if (line < 0) {
         x = -100000, y = -100000;
         return;
     }
-    int line = 0;
-    std::size_t start = e.screen_start;
-    for (std::size_t i = e.screen_start; i < offset && i < e.text.size(); ++i)
-        if (e.text[i] == L'\n') ++line, start = i + 1;
     x = e.x + char_width * static_cast<int>(offset - start);
     y = e.y + line_height * line;
 }
@@ -218,22 +196,16 @@ void to_coords(AtkCoordType coords, int& x, int& y) {
     x -= ear().x, y -= ear().y;
 }
 
-// Appends one insertion to the transcript, and tells the screen reader.
-void insert(const std::vector<std::pair<bool, std::vector<std::string>>>& pieces) {
+// Appends the pieces to the transcript as one insertion, and tells the screen reader.
+void insert(const std::vector<News>& pieces) {
     Ear& e = ear();
-    const std::size_t at = e.text.size();
-    std::string added;
-    // Each text a line, its line end after it: an insertion begins a line of its own, so that what
-    // the screen reader reads of it is the new words alone.
-    for (const auto& [new_screen, texts] : pieces) {
-        if (new_screen) e.screen_start = at + utf8::length(added);
-        for (const std::string& t : texts) added += t + '\n';
-    }
-    if (added.empty()) return;
-    for (std::size_t i = 0; i < added.size();) e.text += static_cast<wchar_t>(utf8::next(added, i));
-    const gint position = static_cast<gint>(at), length = static_cast<gint>(e.text.size() - at);
+    const std::size_t at = transcript_text().size();
+    for (const News& piece : pieces) e.transcript.add(piece);
+    if (transcript_text().size() == at) return;
+    const std::string added = utf8_of(at, transcript_text().size());
+    const gint position = static_cast<gint>(at), length = static_cast<gint>(transcript_text().size() - at);
     e.a.g_signal_emit_by_name(e.screen, "text-insert", position, length, added.c_str());
-    e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(e.text.size()));
+    e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(transcript_text().size()));
 }
 
 void flow() {
@@ -249,7 +221,7 @@ void noted_reading() {
     Ear& e = ear();
     if (!e.focused || e.read_since_focus) return;
     e.read_since_focus = true;
-    e.a.g_timeout_add(150, [](gpointer) -> gboolean { flow(); return G_SOURCE_REMOVE; }, nullptr);
+    later<flow>(150);
 }
 
 // ---- The ATK objects: the application, its frame, the screen.
@@ -277,17 +249,21 @@ void add_interface(GType type, GType iface) {
 
 AtkObject* only_child(AtkObject* child) { return child ? static_cast<AtkObject*>((ear().a.g_object_ref)(child)) : nullptr; }
 
+// The application holds the window while it is open.
 void root_class(AtkObjectClass* k) {
-    k->get_n_children = [](AtkObject*) -> gint { return 1; };
-    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 ? only_child(ear().frame) : nullptr; };
+    k->get_n_children = [](AtkObject*) -> gint { return ear().closed ? 0 : 1; };
+    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 && !ear().closed ? only_child(ear().frame) : nullptr; };
     k->get_index_in_parent = [](AtkObject*) -> gint { return -1; };
 }
 
 void frame_class(AtkObjectClass* k) {
-    k->get_n_children = [](AtkObject*) -> gint { return 1; };
-    k->ref_child = [](AtkObject*, gint i) -> AtkObject* { return i == 0 ? only_child(ear().screen) : nullptr; };
+    k->get_n_children = [](AtkObject* self) -> gint { return self == ear().frame ? 1 : 0; };
+    k->ref_child = [](AtkObject* self, gint i) -> AtkObject* {
+        return i == 0 && self == ear().frame ? only_child(ear().screen) : nullptr;
+    };
     k->get_index_in_parent = [](AtkObject*) -> gint { return 0; };
-    k->ref_state_set = [](AtkObject*) -> AtkStateSet* {
+    k->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
+        if (self != ear().frame || ear().closed) return states({ATK_STATE_DEFUNCT});
         AtkStateSet* s = states({ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SHOWING, ATK_STATE_VISIBLE,
                                  ATK_STATE_RESIZABLE});
         if (ear().focused) ear().a.atk_state_set_add_state(s, ATK_STATE_ACTIVE);
@@ -298,7 +274,8 @@ void frame_class(AtkObjectClass* k) {
 void screen_class(AtkObjectClass* k) {
     k->get_n_children = [](AtkObject*) -> gint { return 0; };
     k->get_index_in_parent = [](AtkObject*) -> gint { return 0; };
-    k->ref_state_set = [](AtkObject*) -> AtkStateSet* {
+    k->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
+        if (self != ear().screen || ear().closed) return states({ATK_STATE_DEFUNCT});
         AtkStateSet* s = states({ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SHOWING, ATK_STATE_VISIBLE,
                                  ATK_STATE_FOCUSABLE, ATK_STATE_MULTI_LINE});
         if (ear().focused) ear().a.atk_state_set_add_state(s, ATK_STATE_FOCUSED);
@@ -324,7 +301,7 @@ void window(AtkWindowIface*) {}
 
 gchar* piece_at(AtkText*, gint offset, AtkTextGranularity granularity, gint* start_offset, gint* end_offset) {
     noted_reading();
-    const std::wstring& t = ear().text;
+    const std::wstring& t = transcript_text();
     std::size_t start = offset < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(offset), t.size());
     std::size_t end = start;
     // A line is the sentence and the paragraph too: one text of the screen, with its line end. At the
@@ -350,20 +327,20 @@ AtkTextGranularity granularity_of(AtkTextBoundary b) {
 void text(AtkTextIface* t) {
     t->get_text = [](AtkText*, gint start, gint end) -> gchar* {
         noted_reading();
-        const std::size_t size = ear().text.size();
+        const std::size_t size = transcript_text().size();
         const std::size_t to = end < 0 || static_cast<std::size_t>(end) > size ? size : static_cast<std::size_t>(end);
         return ear().a.g_strdup(utf8_of(start < 0 ? 0 : static_cast<std::size_t>(start), to).c_str());
     };
     t->get_character_count = [](AtkText*) -> gint {
         noted_reading();
-        return static_cast<gint>(ear().text.size());
+        return static_cast<gint>(transcript_text().size());
     };
     t->get_caret_offset = [](AtkText*) -> gint {
         noted_reading();
-        return static_cast<gint>(ear().text.size());
+        return static_cast<gint>(transcript_text().size());
     };
     t->get_character_at_offset = [](AtkText*, gint offset) -> gunichar {
-        const std::wstring& s = ear().text;
+        const std::wstring& s = transcript_text();
         return offset >= 0 && static_cast<std::size_t>(offset) < s.size() ? s[static_cast<std::size_t>(offset)] : 0;
     };
     t->get_string_at_offset = piece_at;
@@ -401,11 +378,8 @@ void text(AtkTextIface* t) {
         if (coords != ATK_XY_SCREEN) px += e.x, py += e.y;
         const int line = (py - e.y) / line_height, column = (px - e.x) / char_width;
         if (py < e.y || px < e.x) return -1;
-        std::size_t start = e.screen_start;
-        for (int l = 0; l < line && start < e.text.size(); ++start)
-            if (e.text[start] == L'\n') ++l;
-        std::size_t end = start;
-        units::expand(e.text, start, end, units::line);
+        std::size_t start = e.transcript.line_start(line), end = start;
+        units::expand(transcript_text(), start, end, units::line);
         return static_cast<gint>(std::min(start + static_cast<std::size_t>(column), end > start ? end - 1 : end));
     };
     t->get_n_selections = [](AtkText*) -> gint { return 0; };
@@ -442,7 +416,57 @@ void focus() {
     e.a.g_signal_emit_by_name(e.frame, "activate");
     e.a.atk_object_notify_state_change(e.screen, ATK_STATE_FOCUSED, TRUE);
     // Without a screen reader to read it, the words flow all the same, a moment later.
-    e.a.g_timeout_add(1500, [](gpointer) -> gboolean { flow(); return G_SOURCE_REMOVE; }, nullptr);
+    later<flow>(1500);
+}
+
+// The window's frame and its screen, in the application.
+void make_window(const std::string& title, const std::string& name) {
+    Ear& e = ear();
+    e.frame = make(e.frame_type, ATK_ROLE_FRAME, title.c_str(), e.root);
+    e.screen = make(e.screen_type, ATK_ROLE_TERMINAL, name.empty() ? title.c_str() : name.c_str(), e.frame);
+}
+
+// The window has closed: its frame and screen are defunct, no longer showing, and leave the application.
+void close_window() {
+    Ear& e = ear();
+    if (e.closed) return;
+    e.closed = true;
+    e.focused = e.flowing = e.read_since_focus = false;
+    e.held.clear();
+    for (AtkObject* o : {e.screen, e.frame}) {
+        e.a.atk_object_notify_state_change(o, ATK_STATE_DEFUNCT, TRUE);
+        e.a.atk_object_notify_state_change(o, ATK_STATE_SHOWING, FALSE);
+        e.a.atk_object_notify_state_change(o, ATK_STATE_VISIBLE, FALSE);
+    }
+    e.a.g_signal_emit_by_name(e.frame, "deactivate");
+    e.a.g_signal_emit_by_name(e.frame, "destroy");
+    e.a.g_signal_emit_by_name(e.root, "children-changed::remove", 0u, e.frame);
+}
+
+// A window opens after the last one closed: a frame and a screen of its own, with an empty transcript,
+// focused as the first one was. The old ones stay defunct.
+void reopen_window(const std::string& title, const std::string& name) {
+    Ear& e = ear();
+    if (!e.closed) return;
+    e.gone.push_back(e.frame);
+    e.gone.push_back(e.screen);
+    e.transcript.clear();
+    ++e.window;
+    make_window(title, name);
+    e.closed = false;
+    e.a.g_signal_emit_by_name(e.root, "children-changed::add", 0u, e.frame);
+    e.a.g_signal_emit_by_name(e.frame, "create");
+    later<focus>(500);
+}
+
+// At the program's end (exit, main's return), before the static destructors and the libraries' own
+// handlers: the main loop stops once the jobs and the bus's messages before it are done, and GLib's
+// thread is joined, within a second; a loop stuck longer is left to end with the process. Once only.
+void stop() {
+    Ear& e = ear();
+    if (e.stopping.exchange(true) || std::this_thread::get_id() == e.thread.get_id()) return;
+    on_glib([] { ear().a.g_main_loop_quit(ear().loop); }, G_PRIORITY_LOW);
+    if (e.stopped.wait(std::chrono::seconds(1))) e.thread.join();
 }
 
 void serve() {
@@ -450,133 +474,42 @@ void serve() {
     Atk& a = e.a;
     util_class();
     const GType root_type = register_type<root_class>("PisicaApplication");
-    const GType frame_type = register_type<frame_class>("PisicaFrame");
-    const GType screen_type = register_type<screen_class>("PisicaScreen");
-    add_interface<AtkComponentIface, component>(frame_type, a.atk_component_get_type());
-    add_interface<AtkWindowIface, window>(frame_type, a.atk_window_get_type());
-    add_interface<AtkComponentIface, component>(screen_type, a.atk_component_get_type());
-    add_interface<AtkTextIface, text>(screen_type, a.atk_text_get_type());
+    e.frame_type = register_type<frame_class>("PisicaFrame");
+    e.screen_type = register_type<screen_class>("PisicaScreen");
+    add_interface<AtkComponentIface, component>(e.frame_type, a.atk_component_get_type());
+    add_interface<AtkWindowIface, window>(e.frame_type, a.atk_window_get_type());
+    add_interface<AtkComponentIface, component>(e.screen_type, a.atk_component_get_type());
+    add_interface<AtkTextIface, text>(e.screen_type, a.atk_text_get_type());
     e.root = make(root_type, ATK_ROLE_APPLICATION, "pisica", nullptr);
-    e.frame = make(frame_type, ATK_ROLE_FRAME, e.title.c_str(), e.root);
-    e.screen = make(screen_type, ATK_ROLE_TERMINAL, e.name.empty() ? e.title.c_str() : e.name.c_str(), e.frame);
-    GMainLoop* loop = a.g_main_loop_new(nullptr, FALSE);
+    make_window(e.title, e.name);
+    e.loop = a.g_main_loop_new(nullptr, FALSE);
     a.atk_bridge_adaptor_init(nullptr, nullptr);
     e.bridged = true;
     // Events sent before the bridge has registered are lost: the focus comes a moment after.
-    a.g_timeout_add(500, [](gpointer) -> gboolean { focus(); return G_SOURCE_REMOVE; }, nullptr);
-    a.g_main_loop_run(loop);
-}
-
-// ---- Keys: SDL's, as the desktop's (X keysyms, evdev key codes plus 8, X modifier masks).
-
-unsigned keysym_of(const SDL_Keysym& k) {
-    const bool num = k.mod & KMOD_NUM;
-    switch (k.scancode) {
-        case SDL_SCANCODE_RETURN: return 0xff0d;
-        case SDL_SCANCODE_ESCAPE: return 0xff1b;
-        case SDL_SCANCODE_BACKSPACE: return 0xff08;
-        case SDL_SCANCODE_TAB: return 0xff09;
-        case SDL_SCANCODE_CAPSLOCK: return 0xffe5;
-        case SDL_SCANCODE_PRINTSCREEN: return 0xff61;
-        case SDL_SCANCODE_SCROLLLOCK: return 0xff14;
-        case SDL_SCANCODE_PAUSE: return 0xff13;
-        case SDL_SCANCODE_INSERT: return 0xff63;
-        case SDL_SCANCODE_HOME: return 0xff50;
-        case SDL_SCANCODE_PAGEUP: return 0xff55;
-        case SDL_SCANCODE_DELETE: return 0xffff;
-        case SDL_SCANCODE_END: return 0xff57;
-        case SDL_SCANCODE_PAGEDOWN: return 0xff56;
-        case SDL_SCANCODE_RIGHT: return 0xff53;
-        case SDL_SCANCODE_LEFT: return 0xff51;
-        case SDL_SCANCODE_DOWN: return 0xff54;
-        case SDL_SCANCODE_UP: return 0xff52;
-        case SDL_SCANCODE_NUMLOCKCLEAR: return 0xff7f;
-        case SDL_SCANCODE_KP_DIVIDE: return 0xffaf;
-        case SDL_SCANCODE_KP_MULTIPLY: return 0xffaa;
-        case SDL_SCANCODE_KP_MINUS: return 0xffad;
-        case SDL_SCANCODE_KP_PLUS: return 0xffab;
-        case SDL_SCANCODE_KP_ENTER: return 0xff8d;
-        case SDL_SCANCODE_KP_PERIOD: return num ? 0xffae : 0xff9f;
-        case SDL_SCANCODE_APPLICATION: return 0xff67;
-        case SDL_SCANCODE_LCTRL: return 0xffe3;
-        case SDL_SCANCODE_LSHIFT: return 0xffe1;
-        case SDL_SCANCODE_LALT: return 0xffe9;
-        case SDL_SCANCODE_LGUI: return 0xffeb;
-        case SDL_SCANCODE_RCTRL: return 0xffe4;
-        case SDL_SCANCODE_RSHIFT: return 0xffe2;
-        case SDL_SCANCODE_RALT: return 0xffea;
-        case SDL_SCANCODE_RGUI: return 0xffec;
-        default: break;
-    }
-    if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F12) return 0xffbe + (k.scancode - SDL_SCANCODE_F1);
-    if (k.scancode >= SDL_SCANCODE_KP_1 && k.scancode <= SDL_SCANCODE_KP_0) {
-        // 1..9 then 0; without Num Lock, the moves: End, Down, Next, Left, Begin, Right, Home, Up, Prior, Insert.
-        static const unsigned moves[10] = {0xff9c, 0xff99, 0xff9b, 0xff96, 0xff9d, 0xff98, 0xff95, 0xff97, 0xff9a, 0xff9e};
-        const int i = k.scancode - SDL_SCANCODE_KP_1;
-        return num ? 0xffb0 + (i + 1) % 10 : moves[i];
-    }
-    unsigned c = static_cast<unsigned>(k.sym);
-    if (c >= 0x20 && c < 0x40000000) {
-        if ((k.mod & KMOD_SHIFT) && c >= 'a' && c <= 'z') c -= 'a' - 'A';
-        return c < 0x100 ? c : 0x1000000 + c;
-    }
-    return 0xffffff;  // VoidSymbol
-}
-
-unsigned keycode_of(SDL_Scancode s) {
-    // Linux's key codes (linux/input-event-codes.h) by SDL's scancode, from A (4) to Keypad . (99).
-    static const unsigned char codes[] = {
-        30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // A..Z
-        2, 3, 4, 5, 6, 7, 8, 9, 10, 11,                                                                 // 1..0
-        28, 1, 14, 15, 57, 12, 13, 26, 27, 43, 43, 39, 40, 41, 51, 52, 53, 58,  // Return .. Caps Lock
-        59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88,                         // F1..F12
-        99, 70, 119, 110, 102, 104, 111, 107, 109, 106, 105, 108, 103,          // Print .. Up
-        69, 98, 55, 74, 78, 96, 79, 80, 81, 75, 76, 77, 71, 72, 73, 82, 83,     // Num Lock .. Keypad .
-    };
-    static_assert(sizeof codes == SDL_SCANCODE_KP_PERIOD - SDL_SCANCODE_A + 1);
-    unsigned code = 0;
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_KP_PERIOD) code = codes[s - SDL_SCANCODE_A];
-    switch (s) {
-        case SDL_SCANCODE_NONUSBACKSLASH: code = 86; break;
-        case SDL_SCANCODE_APPLICATION: code = 127; break;
-        case SDL_SCANCODE_LCTRL: code = 29; break;
-        case SDL_SCANCODE_LSHIFT: code = 42; break;
-        case SDL_SCANCODE_LALT: code = 56; break;
-        case SDL_SCANCODE_LGUI: code = 125; break;
-        case SDL_SCANCODE_RCTRL: code = 97; break;
-        case SDL_SCANCODE_RSHIFT: code = 54; break;
-        case SDL_SCANCODE_RALT: code = 100; break;
-        case SDL_SCANCODE_RGUI: code = 126; break;
-        default: break;
-    }
-    return code ? code + 8 : 0;
-}
-
-unsigned state_of(Uint16 mod) {
-    unsigned s = 0;
-    if (mod & KMOD_SHIFT) s |= 1 << 0;
-    if (mod & KMOD_CAPS) s |= 1 << 1;
-    if (mod & KMOD_CTRL) s |= 1 << 2;
-    if (mod & KMOD_ALT) s |= 1 << 3;
-    if (mod & KMOD_NUM) s |= 1 << 4;
-    if (mod & KMOD_GUI) s |= 1 << 6;
-    return s;
+    later<focus>(500);
+    // Once more, now that the bridge has registered its own handler: ours, registered after it, runs
+    // before it.
+    std::atexit(stop);
+    a.g_main_loop_run(e.loop);
+    e.stopped.give();
 }
 
 // A key on its way to the listeners, and their answer.
 struct KeyJob {
     AtkKeyEventStruct event{};
     std::string string;
-    std::mutex m;
-    std::condition_variable answered;
-    bool done = false, taken = false;
+    Answer answer;
+    std::atomic<bool> taken{false};
 };
 
 }  // namespace
 
 void start(const char* title) {
     Ear& e = ear();
-    if (e.on || !screen_reader_wanted()) return;
+    if (e.on) {
+        on_glib([title = std::string(title ? title : ""), name = screen_name()] { reopen_window(title, name); });
+        return;
+    }
     // ATK brings GLib and GObject with it; the bridge, AT-SPI's own library.
     void* atk = dlopen("libatk-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!atk) return;
@@ -589,21 +522,34 @@ void start(const char* title) {
     e.title = title ? title : "";
     e.name = screen_name();
     e.on = true;
-    std::thread(serve).detach();
+    e.thread = std::thread(serve);
+    std::atexit(stop);
 }
 
 bool on() { return ear().on; }
 
-bool screen_reader_running() { return screen_reader_wanted(true); }
 
 void hear(const News& news) {
-    on_glib([new_screen = news.new_screen, texts = news.words]() {
+    on_glib([news]() {
         Ear& e = ear();
         if (e.flowing)
-            insert({{new_screen, texts}});
+            insert({news});
         else
-            e.held.emplace_back(new_screen, texts);
+            e.held.push_back(news);
     });
+}
+
+void close() {
+    Ear& e = ear();
+    if (!e.on) return;
+    // Waited for, so that the screen reader learns of it before a program that ends now has ended.
+    auto closed = std::make_shared<Answer>();
+    on_glib([closed] {
+        close_window();
+        closed->give();
+        ear().late = false;
+    });
+    if (!e.late && !closed->wait(std::chrono::milliseconds(500))) e.late = true;
 }
 
 void place(int x, int y, int width, int height) {
@@ -611,18 +557,15 @@ void place(int x, int y, int width, int height) {
     e.x = x, e.y = y, e.width = width, e.height = height;
 }
 
-bool key(const SDL_KeyboardEvent& k) {
+bool key(const X11Key& k) {
     Ear& e = ear();
     if (!e.bridged) return false;
     auto job = std::make_shared<KeyJob>();
-    const SDL_Keysym& s = k.keysym;
-    const unsigned sym = keysym_of(s);
-    if (sym < 0x100 && sym >= 0x20) utf8::append(job->string, static_cast<char32_t>(sym));
-    else job->string = SDL_GetKeyName(s.sym);
-    job->event.type = k.type == SDL_KEYDOWN ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
-    job->event.state = state_of(s.mod);
-    job->event.keyval = sym;
-    job->event.keycode = static_cast<guint16>(keycode_of(s.scancode));
+    job->string = k.string;
+    job->event.type = k.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    job->event.state = k.state;
+    job->event.keyval = k.keysym;
+    job->event.keycode = static_cast<guint16>(k.keycode);
     job->event.timestamp = k.timestamp;
     on_glib([job]() {
         job->event.string = job->string.data();
@@ -630,17 +573,15 @@ bool key(const SDL_KeyboardEvent& k) {
         bool taken = false;
         for (const auto& [listener, data] : ear().key_listeners)
             if (listener && listener(&job->event, data)) taken = true;
-        std::lock_guard<std::mutex> lock(job->m);
-        job->done = true, job->taken = taken;
-        job->answered.notify_one();
+        job->taken = taken;
+        job->answer.give();
         ear().late = false;
     });
     // A release only follows its press: nobody takes it from the game, which never reads releases. While
     // the listeners are late, keys go to the game at once: a stalled bus never holds the game up for
     // more than one key's wait, whatever the keys that come.
-    if (k.type != SDL_KEYDOWN || e.late) return false;
-    std::unique_lock<std::mutex> lock(job->m);
-    if (!job->answered.wait_for(lock, std::chrono::milliseconds(500), [&] { return job->done; })) e.late = true;
+    if (!k.press || e.late) return false;
+    if (!job->answer.wait(std::chrono::milliseconds(500))) e.late = true;
     return job->taken;
 }
 

@@ -23,7 +23,14 @@
 //               does where there is no GPU). The window's icon comes from icon.h; its class (X) and
 //               application id (Wayland) are the desktop entry's id, PISICA_APP_ID. The voice speaks
 //               through speech-dispatcher (speech.h), loaded only when it is first turned on; its
-//               messages go to standard error. The screen reader's bridge is atspi.h's.
+//               messages go to standard error. The screen
+//               reader's bridge takes libdbus (a11y_status.h: whether the desktop asks for a screen
+//               reader, followed on a thread of its own that sleeps on the session bus), and ATK with
+//               GLib and GObject and ATK's bridge to AT-SPI (atspi.h, with a thread for GLib's loop),
+//               loaded only when the desktop asks for a screen reader; all of them at run time, with
+//               dlopen (libdl), and the threads are pthreads. Their headers (libatk1.0-dev,
+//               libatk-bridge2.0-dev and the libdbus-1-dev it brings, libspeechd-dev) are all the build
+//               takes of them.
 //
 // Why our own renderer there, and not SDL's accelerated window surface (SDL_HINT_FRAMEBUFFER_ACCELERATION
 // "1"): SDL decides once per video start whether that surface is a texture, and with the hint at "0"
@@ -47,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "a11y_status.h"
 #include "atspi.h"
 #include "core.h"
 #include "icon.h"
@@ -56,6 +64,7 @@
 #include "scale.h"
 #include "speech.h"
 #include "voice.h"
+#include "x11_keys.h"
 
 namespace bgi::platform {
 namespace {
@@ -172,7 +181,7 @@ Voice voice(speech::dispatcher(), tell);
 
 // As the voice comes on beside a screen reader, it says so once (the words would come twice).
 void voice_came_on() {
-    if (voice.on() && atspi::screen_reader_running()) listen::screen_reader();
+    if (voice.on() && a11y_status::screen_reader_running()) listen::screen_reader();
 }
 
 // F2 and F3, the voice's keys; false for any other.
@@ -223,7 +232,12 @@ void text_input(const char* utf8) {
 
 bool key_taken = false;  // the screen reader took the last key pressed: its text is not the game's either
 
+// The accessibility bus's news: a11y_status's watcher wakes the game's thread with an event of this type.
+Uint32 a11y_event = 0;
+void a11y_news(Sint32 status);
+
 void handle(const SDL_Event& e) {
+    if (a11y_event && e.type == a11y_event) return a11y_news(e.user.code);
     switch (e.type) {
         case SDL_QUIT: window_closed();
         case SDL_WINDOWEVENT:
@@ -233,11 +247,11 @@ void handle(const SDL_Event& e) {
                 show_all();
             break;
         case SDL_KEYDOWN:
-            key_taken = atspi::on() && atspi::key(e.key);
+            key_taken = atspi::on() && atspi::key(x11_key(e.key));
             if (!key_taken) key_down(e.key);
             break;
         case SDL_KEYUP:
-            if (atspi::on()) atspi::key(e.key);
+            if (atspi::on()) atspi::key(x11_key(e.key));
             break;
         case SDL_TEXTINPUT:
             if (!key_taken) text_input(e.text.text);
@@ -317,8 +331,43 @@ struct ScreenReader final : Listener {
         atspi::place(x, y, w, h);
         atspi::hear(news);
     }
+    void close(const News& last) override {
+        if (!last.empty()) hear(last);
+        atspi::close();
+    }
 };
 ScreenReader screen_reader;
+
+// The desktop's screen reader, started (or, for a window opened anew, shown again), hears the window.
+void start_screen_reader(const char* title) {
+    atspi::start(title);
+    if (atspi::on()) listen::add(screen_reader);
+}
+
+// On the watcher's thread: the status, to the game's thread.
+void a11y_changed(a11y_status::Status status) {
+    SDL_Event e{};
+    e.type = a11y_event;
+    e.user.code = (status.wanted ? 1 : 0) | (status.screen_reader ? 2 : 0);
+    SDL_PushEvent(&e);
+}
+
+bool screen_reader_runs = false;  // as the watcher last said
+
+// A screen reader wanted while the game plays is started then, and hears at once the screen that
+// waits; once started, it stays whatever the desktop says later. One that comes on is told of.
+void a11y_news(Sint32 status) {
+    if ((status & 1) && window && !atspi::on()) {
+        start_screen_reader(SDL_GetWindowTitle(window));
+        if (atspi::on()) {
+            News now = listen::catch_up(screen_reader);
+            if (!now.empty()) screen_reader.hear(now);
+        }
+    }
+    const bool runs = status & 2;
+    if (runs && !screen_reader_runs) listen::screen_reader();
+    screen_reader_runs = runs;
+}
 
 }  // namespace
 
@@ -345,8 +394,9 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     surface_view = fit(width, height, width, height);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
-    atspi::start(title);
-    if (atspi::on()) listen::add(screen_reader);
+    if (atspi::on() || a11y_status::wanted()) start_screen_reader(title);
+    // From now on, a screen reader turned on is followed.
+    if (!a11y_event && (a11y_event = SDL_RegisterEvents(1)) != static_cast<Uint32>(-1)) a11y_status::watch(a11y_changed);
     voice.opened();
     voice_came_on();
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
