@@ -29,11 +29,12 @@
 //
 // The voice (voice.h) speaks through the page's speechSynthesis. The page cannot call into the game
 // while it waits suspended, so the layer's own commands take the keys' road: Module.command(c) queues
-// one ("voice" the voice on or off, "voice-on", "voice-off", "again" the screen said again) and wakes
-// the wait, which carries it out on the game's side. Module.onVoice(on) tells the page each time the
-// voice turns on or off, and Module.onName(name) the screen's name, as the program said it (words.h), for
-// the canvas' label. The voice's messages to the player (why it cannot speak, no voice of the language)
-// go to standard error, which the page shows.
+// one ("voice" the voice on or off, "voice-on", "voice-off", "again" the screen said again; and the
+// speech's own "voices", the browser's voices came) and wakes the wait, which carries it out on the
+// game's side. Module.onVoice(on) tells the page each time the voice turns on or off, and
+// Module.onName(name) the screen's name, as the program said it (words.h), for the canvas' label. The
+// voice's messages to the player (why it cannot speak, no voice of the language) go to standard error,
+// which the page shows.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -91,7 +92,7 @@ EM_JS(bool, web_open, (int width, int height), {
         wake();
     };
     // The layer's commands, in the order given, as web_take_command numbers them.
-    const COMMANDS = ["voice", "voice-on", "voice-off", "again"];
+    const COMMANDS = ["voice", "voice-on", "voice-off", "again", "voices"];
     Module.command = function(name) {
         if (Module.detached || !COMMANDS.includes(name)) return;
         Module.commands.push(COMMANDS.indexOf(name));
@@ -151,7 +152,7 @@ EM_JS(void, web_name, (const char* name), {
 });
 
 EM_JS(void, web_voice_state, (bool on), {
-    if (Module.onVoice) Module.onVoice(on);
+    if (Module.onVoice) Module.onVoice(!!on);
 });
 
 // The speech service: 0 when the browser has none, 1 ready, 2 ready without a voice of the language
@@ -179,7 +180,10 @@ EM_JS(int, web_speech_start, (const char* language), {
         const later = function() {
             if (!choose()) return;
             synth.removeEventListener("voiceschanged", later);
-            if (!speech.voice) speech.late = true;
+            if (!speech.voice) {
+                speech.late = true;
+                Module.command("voices");
+            }
         };
         synth.addEventListener("voiceschanged", later);
     }
@@ -226,7 +230,8 @@ EM_JS(int, web_speech_failure, (char* to, int size), {
     return why ? stringToUTF8(why, to, size) : 0;
 });
 
-// Once: the voices came after the voice was turned on, and none of them speaks its language.
+// Once: the voices came after the voice was turned on, and none of them speaks its language (the page
+// then queues the command "voices").
 EM_JS(bool, web_speech_late, (), {
     const late = Module.speech.late;
     Module.speech.late = false;
@@ -299,10 +304,7 @@ public:
         no_voice = ready == 2;
         return ready != 0;
     }
-    void say(const std::string& text) override {
-        if (web_speech_late()) tell(with_language(voice_words().no_voice));
-        web_speech_say(text.c_str());
-    }
+    void say(const std::string& text) override { web_speech_say(text.c_str()); }
     void hush() override { web_speech_hush(); }
     std::string failure() override {
         char why[200];
@@ -327,6 +329,7 @@ void take_commands() {
         if (c == 1) voice.turn_on();
         if (c == 2) voice.turn_off();
         if (c == 3) listen::again();
+        if (c == 4 && web_speech_late()) tell(with_language(voice_words().no_voice));
         voice_shown();
     }
 }
