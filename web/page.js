@@ -95,11 +95,14 @@ function modulCu(date, optiuni) {
 
 // The boards of a file as the game will play them, read by the game's own reader (citeste_tablele,
 // src/check.h) in a module of their own that never starts the game: five boards of nine places, row by
-// row, each 0 (a right place), 2 (shown as already picked) or 1 (any other number).
+// row, each place its kind: 0 right, 1 wrong, 2 shown as already picked, the game's own order of them
+// (valorile_locurilor: the values a file holds for each; any value but the right and the picked one's
+// is wrong).
 function tableleCitite(bytes) {
   return modulCu(bytes, { noInitialRun: true }).then(function (m) {
-    const la = m._citeste_tablele() / 4;
-    const valori = Array.from(m.HEAP32.subarray(la, la + 45), (v) => (v === 0 ? 0 : v === 2 ? 2 : 1));
+    const la = m._citeste_tablele() / 4, felurile = m._valorile_locurilor() / 4;
+    const [corect, , ales] = m.HEAP32.subarray(felurile, felurile + 3);
+    const valori = Array.from(m.HEAP32.subarray(la, la + 45), (v) => (v === corect ? 0 : v === ales ? 2 : 1));
     return [0, 1, 2, 3, 4].map((r) => valori.slice(9 * r, 9 * r + 9));
   });
 }
