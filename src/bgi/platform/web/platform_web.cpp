@@ -114,6 +114,7 @@ EM_JS(bool, web_open, (int width, int height), {
     Module.detach = function() {
         Module.detached = true;
         canvas.removeEventListener("keydown", Module.onKey);
+        if (Module.speech) Module.speech.stop();
     };
     return true;
 });
@@ -207,8 +208,14 @@ EM_JS(int, web_speech_start, (const char* language), {
         waiting.forEach(speech.speak);
     };
     // The player's first key or touch lets the page speak: what waited is said from then on.
-    for (const type of ["keydown", "pointerdown", "pointerup", "click"])
-        window.addEventListener(type, speech.flush, true);
+    const GESTURES = ["keydown", "pointerdown", "pointerup", "click"];
+    GESTURES.forEach((type) => window.addEventListener(type, speech.flush, true));
+    // A game the page leaves says nothing more.
+    speech.stop = function() {
+        GESTURES.forEach((type) => window.removeEventListener(type, speech.flush, true));
+        speech.waiting = [];
+        synth.cancel();
+    };
     return speech.voices.length && !speech.voice ? 2 : 1;
 });
 
