@@ -1,9 +1,10 @@
 "use strict";
 // page.js: the game's page. It starts a game (a fresh module of the game's wasm for each), keeps the
 // screen reader's log of the game's words, takes boards from the address or a chosen file, switches the
-// page's language, and gives the on-screen keys, the menu and F10's way out of the canvas. It touches
-// the page's markup (web/pisica.html) and nothing of the board editor's but what `pagina` below offers;
-// the module's JavaScript (pisicaCataloage, Pisica, pisicaInstantiate) stands before it.
+// page's language, keeps the game's voice on or off, and gives the on-screen keys, the menu and F10's
+// way out of the canvas. It touches the page's markup (web/pisica.html) and nothing of the board
+// editor's but what `pagina` below offers; the module's JavaScript (pisicaCataloage, Pisica,
+// pisicaInstantiate) stands before it.
 //
 // First, what the game and the board editor (editor.js) share: the page's language and its texts, the
 // link that carries boards, a module of the game, and `pagina`.
