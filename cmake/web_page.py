@@ -22,7 +22,13 @@ scripts and styles run, each named by its SHA-256 as this build wrote it, and it
 carries it, so that it holds on any host and from disk alike. web_site.py adds the site's own lines
 (the manifest, the icons, the worker) and what the policy must allow for them.
 
+A <script src> or a stylesheet's <link href> that is no such part (another name, another folder, an
+address) would stay outside the page, where its policy blocks it: the build fails, naming it.
+`web_page.py --parts SHELL.html` prints the parts' files, one a line, in the shell's order: the build
+depends on them, and scripts/po.sh hands the scripts among them to xgettext.
+
 Usage: web_page.py SHELL.html MODULE.js MODULE.wasm OUTPUT.html --title TITLE --size WxH [--version V]
+       web_page.py --parts SHELL.html
 """
 import argparse
 import base64
@@ -177,12 +183,28 @@ def arguments(usage, more=None):
 
 # A part the shell names: a file beside it, by a plain name.
 PART = re.compile(r'<link rel="stylesheet" href="([a-z][a-z0-9-]*\.css)">|<script src="([a-z][a-z0-9-]*\.js)"></script>')
+# Any element that loads a script or a style from elsewhere, a part or not.
+LOADS = re.compile(r'<script\b[^>]*\bsrc\s*=[^>]*>|<link\b[^>]*\brel\s*=\s*"?stylesheet[^>]*>', re.I)
+
+
+def parts(shell, text):
+    """The files of the parts `text` (the shell's) names, beside it, in its order; a script or a style it
+    loads that is no part fails, naming it."""
+    written = {m.start() for m in PART.finditer(text)}
+    for m in LOADS.finditer(text):
+        if m.start() not in written:
+            line = text.count("\n", 0, m.start()) + 1
+            sys.exit(f"web_page.py: {shell}:{line}: {m.group(0)} cannot be written into the page (a part is "
+                     '<script src="NAME.js"></script> or <link rel="stylesheet" href="NAME.css">, NAME of '
+                     "a-z, 0-9 and -, beside the shell); outside it, the page's policy would block it")
+    return [os.path.join(os.path.dirname(shell), m.group(1) or m.group(2)) for m in PART.finditer(text)]
 
 
 def with_parts(shell):
     """The shell's text with each part it names written in, as a <style> or a <script>."""
     with open(shell, encoding="utf-8") as f:
         text = f.read()
+    parts(shell, text)
 
     def part(m):
         name = m.group(1) or m.group(2)
@@ -208,6 +230,10 @@ def inputs(args):
 
 
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--parts":
+        with open(argv[2], encoding="utf-8") as f:
+            print("\n".join(parts(argv[2], f.read())))
+        return
     args = arguments(__doc__.rsplit("Usage: ", 1)[1]).parse_args(argv[1:])
     shell_text, js, wasm, window = inputs(args)
     page = make_page(shell_text, js, wasm, args.version, window, shell=args.shell)

@@ -25,8 +25,9 @@ group[fuzz]="clang libclang-rt-14-dev"
 # The page (make web): Emscripten and binaryen; its tests: headless Chromium, driven from Node.js, and the
 # two other engines: Firefox ESR, and WebKitGTK's MiniBrowser with its WebDriver, under an X server;
 # rsvg-convert (librsvg2-bin) renders the site's icons from the game's; WebKitGTK's browser gets a session
-# bus of the test's own (dbus-daemon).
-group[web]="emscripten binaryen chromium nodejs firefox-esr webkit2gtk-driver xvfb librsvg2-bin dbus-daemon"
+# bus of the test's own (dbus-daemon); the page's voice speaks in Chromium through a speech-dispatcher of
+# the test's own (its generic output module, no synthesizer).
+group[web]="emscripten binaryen chromium nodejs firefox-esr webkit2gtk-driver xvfb librsvg2-bin dbus-daemon speech-dispatcher"
 # The test with a real screen reader (web.orca): Orca, with its voice through speech-dispatcher and
 # espeak-ng, PulseAudio for the voice's null sink (parec, in pulseaudio-utils, listens to it), the
 # accessibility bus, the settings (gsettings over dconf), dbus-daemon for a session bus of the test's

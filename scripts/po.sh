@@ -30,7 +30,10 @@ pot() {
     # The page: its markup's texts (page_texts.py gives them as the script xgettext reads, each on its
     # element's line) and its scripts, joined to the C++'s texts, so that a text both ask for is one entry
     # with both references.
-    local scripts=(web/page.js web/editor.js)
+    # The page's scripts are the parts its markup names, as the build writes them into it.
+    local scripts
+    mapfile -t scripts < <(python3 "$root/cmake/web_page.py" --parts web/pisica.html | grep '\.js$')
+    [ ${#scripts[@]} -gt 0 ] || { echo "po.sh: no script in web/pisica.html" >&2; return 1; }
     python3 "$root/scripts/page_texts.py" web/pisica.html "${scripts[@]}" >"$tmp/pisica.html.js"
     (cd "$tmp" && xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr --keyword=N_ \
         --add-comments=TRANSLATORS: --sort-by-file --no-wrap --add-location=file --join-existing \

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Any value but a right place's and a picked one's is a wrong place: this one the page's editor writes.
+const int loc_gresit = 1;
+
 // A place's symbol as the round's panels would show it.
 char semn(int loc) { return loc == loc_corect ? semn_corect : loc == loc_ales ? semn_ales : semn_gresit; }
 
@@ -26,6 +29,11 @@ void scrie_tabla(const int tabla[100][100]) {
 const char* semnele_locurilor() {
     static const char semne[] = {semn(loc_corect), semn(loc_gresit), semn(loc_ales), '\0'};
     return semne;
+}
+
+const int* valorile_locurilor() {
+    static const int valori[] = {loc_corect, loc_gresit, loc_ales};
+    return valori;
 }
 
 const int* citeste_tablele() {

@@ -20,5 +20,8 @@ extern "C" const int* citeste_tablele();
 // The symbols of a right place, a wrong one and one shown as already picked, in this order, as the
 // panels and --check show them: the page's board editor shows its places by them.
 extern "C" const char* semnele_locurilor();
+// The values a file holds for them, in the same order: the board editor writes its boards' file with
+// these, and reads a file's values as the kinds of place they are.
+extern "C" const int* valorile_locurilor();
 
 #endif

@@ -7,7 +7,8 @@
 #     catalog whose canvas text the source face cannot draw, or whose format differs from its Romanian
 #     text's, naming it (cmake/catalogs.py);
 #   - the embedded face follows the catalogs: a catalog's letters are in it, and only those beyond Latin-1
-#     (cmake/subset_face.py).
+#     (cmake/subset_face.py);
+#   - the page's scripts are the parts its markup names, and a part the build cannot write in is refused.
 # usage: catalogs_test.sh SOURCE_FACE.ttf PYTHON
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -103,6 +104,20 @@ out=$("$python" "$root/scripts/page_texts.py" "$work/page.html" "$work/page.js" 
 printf '%s\n' '// a `${k}` in a comment is no code' 'tr("Pisica");' >"$work/page.js"
 "$python" "$root/scripts/page_texts.py" "$work/page.html" "$work/page.js" >/dev/null ||
     fail "a comment that shows \${...} was refused"
+
+# The page's scripts reach xgettext as the build writes them into the page: the parts its markup names
+# (web_page.py --parts). A script or a style the build cannot write in is refused, naming it, rather than
+# left outside the page, where its policy would block it.
+printf '%s\n' '<link rel="stylesheet" href="a.css">' '<script src="b-2.js"></script>' >"$work/shell.html"
+out=$("$python" "$root/cmake/web_page.py" --parts "$work/shell.html")
+[ "$out" = "$work/a.css"$'\n'"$work/b-2.js" ] || fail "web_page.py --parts: '$out'"
+for part in '<script src="my_part.js"></script>' '<script src="sub/b.js"></script>' '<script src="b.js" defer></script>' \
+    '<link rel="stylesheet" href="https://example.org/a.css">'; do
+    printf '%s\n' '<p>Pisica</p>' "$part" >"$work/shell.html"
+    out=$("$python" "$root/cmake/web_page.py" --parts "$work/shell.html" 2>&1)
+    [ $? -eq 1 ] && [[ $out == "web_page.py: $work/shell.html:2: ${part%%>*}>"* ]] ||
+        fail "a part that cannot be written in was not refused: $part: '$out'"
+done
 
 [ $failed -eq 0 ] && echo "catalogs: ${#catalogs[@]} catalog(s) whole and checked"
 exit $failed

@@ -14,15 +14,18 @@
   const runde = dialog.querySelector(".runde");
   const stare = dialog.querySelector(".stare");
   const legatura = dialog.querySelector(".legatura");
-  const LOCURI = [N_("corect"), N_("gresit"), N_("deja ales")];  // a place's value in the file: 0, 1, 2
-  let semne = null;   // the symbols of a place's values, 0, 1 and 2, as the game's panels show them
+  // A place's kinds, in the game's order (src/check.h): right, wrong, already picked.
+  const LOCURI = [N_("corect"), N_("gresit"), N_("deja ales")];
+  let semne = null;   // the symbols of the kinds, as the game's panels show them
+  let valori = null;  // the values a file holds for them
 
-  let table = null;   // five boards of nine values (0, 1, 2), row by row
+  let table = null;   // five boards of nine places' kinds, row by row
   let citite = null;  // the played file these boards were read from, as text
 
   // As the sample is written: three lines a board, a blank line between boards.
   function fisierul() {
-    return table.map((t) => [0, 3, 6].map((k) => t.slice(k, k + 3).join(" ") + "\n").join("")).join("\n");
+    return table.map((t) => [0, 3, 6].map((k) => t.slice(k, k + 3).map((v) => valori[v]).join(" ") + "\n").join(""))
+      .join("\n");
   }
   // The address carries the boards as it carries a chosen file.
   const adresa = () => legaturaCu(new TextEncoder().encode(fisierul()));
@@ -32,7 +35,7 @@
     const verdict = runde.children[r].querySelector(".verdict");
     if (!joc || !joc._respecta_sugestia) return;
     let locuri = 0;
-    table[r].forEach((v, k) => { if (v === 0) locuri |= 1 << k; });
+    table[r].forEach((v, k) => { if (v === 0) locuri |= 1 << k; });  // kind 0: a right place
     const da = joc._respecta_sugestia(r + 1, locuri) !== 0;
     verdict.textContent = da ? tr("respecta sugestia") : tr("NU respecta sugestia");
     verdict.className = "verdict " + (da ? "da" : "nu");
@@ -52,6 +55,8 @@
 
   function construieste(joc) {
     semne = joc.UTF8ToString(joc._semnele_locurilor());
+    const la = joc._valorile_locurilor() / 4;
+    valori = Array.from(joc.HEAP32.subarray(la, la + LOCURI.length));
     for (let r = 0; r < 5; r++) {
       const runda = document.createElement("fieldset");
       const titlu = document.createElement("legend");
@@ -66,7 +71,7 @@
         const loc = document.createElement("button");
         loc.type = "button";
         loc.addEventListener("click", () => {
-          table[r][k] = (table[r][k] + 1) % 3;
+          table[r][k] = (table[r][k] + 1) % LOCURI.length;
           arata(r, k);
           judeca(r);
         });

@@ -1,9 +1,10 @@
 "use strict";
 // page.js: the game's page. It starts a game (a fresh module of the game's wasm for each), keeps the
 // screen reader's log of the game's words, takes boards from the address or a chosen file, switches the
-// page's language, and gives the on-screen keys, the menu and F10's way out of the canvas. It touches
-// the page's markup (web/pisica.html) and nothing of the board editor's but what `pagina` below offers;
-// the module's JavaScript (pisicaCataloage, Pisica, pisicaInstantiate) stands before it.
+// page's language, keeps the game's voice on or off, and gives the on-screen keys, the menu and F10's
+// way out of the canvas. It touches the page's markup (web/pisica.html) and nothing of the board
+// editor's but what `pagina` below offers; the module's JavaScript (pisicaCataloage, Pisica,
+// pisicaInstantiate) stands before it.
 //
 // First, what the game and the board editor (editor.js) share: the page's language and its texts, the
 // link that carries boards, a module of the game, and `pagina`.
@@ -58,8 +59,10 @@ const pagina = {
   laLimba: function (f) { this.ascultaLimba.push(f); },
 };
 
-// A file or an address comes from anyone; the real file is 45 numbers.
-const LIMITA = 64 * 1024;
+// A file or an address comes from anyone; the real file is 45 numbers. The limit is the one its message
+// names, read from it.
+const PREA_MARE = N_("%s are peste 64 KB: se joaca tablele de proba.");
+const LIMITA = Number(/ (\d+) KB/.exec(PREA_MARE)[1]) * 1024;
 
 // The page's address with these boards: the file percent-encoded, byte for byte, after #matrice=.
 function legaturaCu(bytes) {
@@ -93,11 +96,14 @@ function modulCu(date, optiuni) {
 
 // The boards of a file as the game will play them, read by the game's own reader (citeste_tablele,
 // src/check.h) in a module of their own that never starts the game: five boards of nine places, row by
-// row, each 0 (a right place), 2 (shown as already picked) or 1 (any other number).
+// row, each place its kind: 0 right, 1 wrong, 2 shown as already picked, the game's own order of them
+// (valorile_locurilor: the values a file holds for each; any value but the right and the picked one's
+// is wrong).
 function tableleCitite(bytes) {
   return modulCu(bytes, { noInitialRun: true }).then(function (m) {
-    const la = m._citeste_tablele() / 4;
-    const valori = Array.from(m.HEAP32.subarray(la, la + 45), (v) => (v === 0 ? 0 : v === 2 ? 2 : 1));
+    const la = m._citeste_tablele() / 4, felurile = m._valorile_locurilor() / 4;
+    const [corect, , ales] = m.HEAP32.subarray(felurile, felurile + 3);
+    const valori = Array.from(m.HEAP32.subarray(la, la + 45), (v) => (v === corect ? 0 : v === ales ? 2 : 1));
     return [0, 1, 2, 3, 4].map((r) => valori.slice(9 * r, 9 * r + 9));
   });
 }
@@ -110,6 +116,7 @@ function tableleCitite(bytes) {
   const fisier = document.getElementById("fisier");
   const mesaj = document.getElementById("mesaj");
   const voce = document.getElementById("voce");
+  const citeste = document.getElementById("citeste");
   const taste = document.getElementById("taste");
   const arataTaste = document.getElementById("arata-taste");
   const meniu = document.getElementById("meniu");
@@ -121,7 +128,7 @@ function tableleCitite(bytes) {
   };
 
   let tabla = null;  // the chosen boards' bytes; null plays the sample built into the game
-  let aviz = null;   // where boards over 64 KB came from (a Romanian source), said above the game's messages
+  let aviz = null;   // where boards over the limit came from (a Romanian source), said above the game's messages
   let joc = null;    // the game being played
   let jocuri = 0;    // games started so far
 
@@ -186,6 +193,46 @@ function tableleCitite(bytes) {
     return new Uint8Array(bytes);
   }
 
+  // The game's voice (F2 in the game, the toggle here): remembered, and on from the start with ?voce=1.
+  // Each game starts with it as it is (--voice); the toggle and F2 both go through the game, which tells
+  // the page (onVoice).
+  const ceruta = new URLSearchParams(location.search).get("voce");
+  let vorbeste = ceruta === "1" || (ceruta !== "0" && amintit() === "1");
+  function amintit() {
+    try { return localStorage.getItem("pisica-voce"); } catch (e) { return null; }
+  }
+  function cuVocea(da) {
+    vorbeste = da;
+    citeste.setAttribute("aria-pressed", String(da));
+    document.documentElement.classList.toggle("cu-voce", da);
+    try { localStorage.setItem("pisica-voce", da ? "1" : "0"); } catch (e) { /* not remembered, then */ }
+    asteaptaGestul();
+  }
+  citeste.setAttribute("aria-pressed", String(vorbeste));
+  document.documentElement.classList.toggle("cu-voce", vorbeste);
+  citeste.addEventListener("click", function (e) {
+    deschideMeniul(false);
+    const da = !vorbeste;
+    cuVocea(da);
+    if (joc) joc.command(da ? "voice-on" : "voice-off");
+    // Clicked with a pointer, it gives the keys back to the game; from the keyboard, the focus stays.
+    if (e.detail > 0) ecran.focus();
+  });
+  // A browser lets a page speak only once the player has pressed a key or touched it: until then, with
+  // the voice on, the log says when it will speak.
+  const GEST = N_("Vocea va vorbi de la prima ta tasta sau atingere.");
+  const activ = () => !navigator.userActivation || navigator.userActivation.hasBeenActive;
+  function asteaptaGestul() {
+    const rand = tr(GEST);
+    const linii = mesaj.textContent ? mesaj.textContent.split("\n") : [];
+    const are = linii.includes(rand);
+    if (vorbeste && !activ() && !are) adauga(rand);
+    if ((!vorbeste || activ()) && are) mesaj.textContent = linii.filter((l) => l !== rand).join("\n");
+  }
+  for (const tip of ["keydown", "pointerdown", "pointerup", "click"]) {
+    window.addEventListener(tip, function () { if (activ()) asteaptaGestul(); }, true);
+  }
+
   function porneste() {
     if (joc) joc.detach();
     joc = null;
@@ -195,12 +242,14 @@ function tableleCitite(bytes) {
     ecran.hidden = false;
     esec.hidden = true;
     // The game says again what it has to say of its boards, in its language.
-    mesaj.textContent = aviz ? pune(tr("%s are peste 64 KB: se joaca tablele de proba."), tr(aviz)) : "";
+    mesaj.textContent = aviz ? pune(tr(PREA_MARE), tr(aviz)) : "";
     ecranNou();
+    const cuVoce = vorbeste;
+    asteaptaGestul();
     // Each game is a fresh module, the chosen boards its matrice.in.
     modulCu(date, {
       canvas: ecran,
-      arguments: ["--lang", limba],
+      arguments: ["--lang", limba].concat(cuVoce ? ["--voice"] : []),
       nereusit: nereusit,
       printErr: function (text) { if (numar === jocuri) adauga(text); },
       // The screen's words, told as the game waits: a new screen empties the log first; what the game
@@ -209,6 +258,10 @@ function tableleCitite(bytes) {
       onWords: function (nouEcran, cuvinte, gata) {
         if (numar === jocuri) spune(nouEcran, cuvinte, gata);
       },
+      // The canvas' name, as the game names its screen.
+      onName: function (nume) { if (numar === jocuri) ecran.setAttribute("aria-label", nume); },
+      // F2, or the toggle: the page follows the game's voice.
+      onVoice: function (da) { if (numar === jocuri) cuVocea(da); },
       onGameEnd: function (pornit) {
         if (numar !== jocuri) return;
         if (!pornit) return nereusit();
@@ -220,6 +273,8 @@ function tableleCitite(bytes) {
       if (numar !== jocuri) return m.detach();
       joc = m;
       pagina.joc = m;
+      // The toggle pressed while the game was starting.
+      if (vorbeste !== cuVoce) m.command(vorbeste ? "voice-on" : "voice-off");
       // For whoever watches the page (its tests and benchmarks): the game, and how many have started.
       window.pisica = m;
       window.jocuri = numar;
@@ -293,7 +348,8 @@ function tableleCitite(bytes) {
   // button, a screen reader's activation) is one.
   let tinut = null;  // the key a pointer pressed, whose click may follow
   function apasa(tasta) {
-    if (joc) joc.queue([tasta.textContent.charCodeAt(0)]);
+    if (joc && tasta.id === "spune") joc.command("again");
+    else if (joc) joc.queue([tasta.textContent.charCodeAt(0)]);
     tasta.classList.add("apasat");
     clearTimeout(tasta.stinge);
     tasta.stinge = setTimeout(function () { tasta.classList.remove("apasat"); }, 150);

@@ -9,22 +9,13 @@
 // finger gives (a touch pointerdown, then the tap's click), dispatched from the page's script.
 "use strict";
 const assert = require("node:assert/strict");
-const { spawn } = require("node:child_process");
-const fs = require("node:fs");
-const net = require("node:net");
-const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SITE, SAMPLE, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve, wordsOf } = require("./lib");
-
-const FIREFOX = process.env.PISICA_FIREFOX || "/usr/bin/firefox-esr";
-const WEBDRIVER = process.env.PISICA_WEBKITDRIVER || "/usr/bin/WebKitWebDriver";
-const MINIBROWSER = process.env.PISICA_MINIBROWSER ||
-  fs.readdirSync("/usr/lib").map((d) => path.join("/usr/lib", d, "webkit2gtk-4.1/MiniBrowser")).find((f) => fs.existsSync(f));
+const { PAGE, SITE, SAMPLE, WINDOW, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve, wordsOf, firefox, webkit,
+        sleep } = require("./lib");
 
 const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // In the page: the canvas' SHA-256, the live region's lines (one paragraph a wait, one text a line),
 // whether the game has ended, and where the focus is.
@@ -57,7 +48,7 @@ async function expectScreen(engine, label, bytes, lang = "ro") {
   const ref = reference(bytes, SAMPLE, lang);
   const want = sha256(rgbaOf(ref.png));
   const got = await engine.run(SCREEN);
-  assert.deepEqual(got.size, [1200, 650], `${engine.name} ${label}: the canvas' backing store`);
+  assert.deepEqual(got.size, [WINDOW.width, WINDOW.height], `${engine.name} ${label}: the canvas' backing store`);
   assert.deepEqual(got.words, wordsOf(bytes, SAMPLE, got.ended, lang), `${engine.name} ${label}: the live region's words`);
   assert.equal(got.hash, want, `${engine.name} ${label}: the canvas differs from pisica-headless's`);
 }
@@ -111,130 +102,17 @@ async function wayOut(engine) {
 }
 
 test("Firefox ESR plays the whole game as Chromium does, and its way out", async () => {
-  assert.ok(fs.existsSync(FIREFOX), `no ${FIREFOX}: install firefox-esr (scripts/deps.sh web)`);
-  const puppeteer = require("puppeteer-core");
-  const browser = await puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi", executablePath: FIREFOX,
-                                           headless: true, defaultViewport: { width: 1280, height: 800 } });
+  const engine = await firefox();
   const at = await place();
   try {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(e.message));
-    assert.match(await browser.version(), /^firefox\//);
-    const firefox = {
-      name: "Firefox",
-      open: (url) => page.goto(url),
-      run: (script) => page.evaluate(new Function(script)),
-      press: async (name) => {
-        const [modifier, k] = name.includes("+") ? name.split("+") : [null, name];
-        if (modifier) await page.keyboard.down(modifier);
-        await page.keyboard.press(k === "Space" ? " " : k);
-        if (modifier) await page.keyboard.up(modifier);
-      },
-    };
-    for (const lang of LANGS) await playGame(firefox, at.url, lang);
-    await wayOut(firefox);
-    assert.deepEqual(errors, []);
+    for (const lang of LANGS) await playGame(engine, at.url, lang);
+    await wayOut(engine);
+    assert.deepEqual(engine.errors, []);
   } finally {
-    await browser.close();
+    await engine.close();
     await at.close();
   }
 });
-
-// A free TCP port on the loopback, for the WebDriver server.
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer().on("error", reject);
-    server.listen(0, "127.0.0.1", () => { const { port } = server.address(); server.close(() => resolve(port)); });
-  });
-}
-
-// A dbus-daemon of the test's own, in `dir`, with no service to start: its address and how to stop it.
-async function privateBus(dir) {
-  const config = path.join(dir, "bus.conf");
-  fs.writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=${dir}</listen>
-  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>
-`);
-  const daemon = spawn("dbus-daemon", ["--config-file=" + config, "--nofork", "--print-address=1"],
-                       { stdio: ["ignore", "pipe", "ignore"] });
-  const address = await Promise.race([
-    new Promise((resolve) => daemon.stdout.once("data", (d) => resolve(String(d).trim().split("\n")[0]))),
-    new Promise((resolve, reject) => daemon.once("error", reject)),
-    sleep(10000).then(() => { throw new Error("dbus-daemon did not start (scripts/deps.sh web)"); })]);
-  return { address, stop: () => daemon.kill() };
-}
-
-// An X server of the test's own, on a free display; the WebDriver server; a MiniBrowser session.
-async function webkit() {
-  for (const [file, pkg] of [[WEBDRIVER, "webkit2gtk-driver"], [MINIBROWSER, "libwebkit2gtk-4.1-0"]])
-    assert.ok(file && fs.existsSync(file), `no ${file || "MiniBrowser"}: install ${pkg} (scripts/deps.sh web)`);
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-webkit-"));
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                     { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-  const stop = [() => xvfb.kill(), () => fs.rmSync(home, { recursive: true, force: true })];
-  const close = async () => { for (const s of stop.reverse()) await s(); };
-  try {
-    const display = await Promise.race([
-      new Promise((resolve) => xvfb.stdio[3].once("data", (d) => resolve(":" + String(d).trim()))),
-      sleep(10000).then(() => { throw new Error("Xvfb did not start"); })]);
-    const port = await freePort();
-    // A session bus of the test's own, which can start nothing: without one the browser would start a
-    // bus on this X server, and with it a document portal whose file system, mounted in the home,
-    // outlives the test; and a bus of the machine's could start that portal too.
-    const bus = await privateBus(home);
-    stop.push(bus.stop);
-    const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: home, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home,
-                  DBUS_SESSION_BUS_ADDRESS: bus.address };
-    delete env.WAYLAND_DISPLAY;
-    const driver = spawn(WEBDRIVER, ["--port=" + port], { env, stdio: "ignore" });
-    stop.push(() => driver.kill());
-    const base = `http://127.0.0.1:${port}`;
-    const call = async (method, url, body) => {
-      const r = await fetch(base + url, { method, headers: { "Content-Type": "application/json" },
-                                          body: body && JSON.stringify(body) });
-      const answer = await r.json();
-      if (!r.ok) throw new Error(`WebKitWebDriver ${method} ${url}: ${JSON.stringify(answer.value)}`);
-      return answer.value;
-    };
-    for (let i = 0; ; i++) {
-      try { await fetch(base + "/status"); break; } catch (e) { if (i > 200) throw e; await sleep(50); }
-    }
-    const session = await call("POST", "/session", { capabilities: { alwaysMatch: {
-      "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } } });
-    const at = "/session/" + session.sessionId;
-    stop.push(() => call("DELETE", at).catch(() => {}));
-    // W3C WebDriver's codes for the keys that are not characters.
-    const codes = { Enter: "\uE007", Escape: "\uE00C", Backspace: "\uE003", Tab: "\uE004", Space: " ", F10: "\uE03A",
-                    Shift: "\uE008" };
-    const code = (name) => codes[name] || name;
-    return {
-      name: "WebKit", version: session.capabilities.browserVersion, close,
-      open: (url) => call("POST", at + "/url", { url }),
-      run: (script) => call("POST", at + "/execute/async", {
-        script: `const done = arguments[arguments.length - 1]; Promise.resolve((function () { ${script} })()).then(done);`,
-        args: [] }),
-      // A key, or a modifier and a key ("Shift+Tab").
-      press: (name) => {
-        const chord = name.length > 1 && name.includes("+") ? name.split("+") : [name];
-        return call("POST", at + "/actions", { actions: [{ type: "key", id: "keyboard", actions: [
-          ...chord.map((k) => ({ type: "keyDown", value: code(k) })),
-          ...chord.reverse().map((k) => ({ type: "keyUp", value: code(k) }))] }] });
-      },
-      click: async (selector) => {
-        const element = Object.values(await call("POST", at + "/element", { using: "css selector", value: selector }))[0];
-        await call("POST", at + "/element/" + element + "/click", {});
-      },
-    };
-  } catch (e) {
-    await close();
-    throw e;
-  }
-}
 
 test("WebKitGTK plays the whole game as Chromium does, its way out, and a game by the on-screen keys", async () => {
   const engine = await webkit();

@@ -209,7 +209,7 @@ test("to a screen reader: an application with its keys and its way out, the live
   try {
     const { page } = b;
     await start(page);
-    // The canvas is an application with a name, described by its keys and its way out; its words are in
+    // The canvas is an application with a name, described by its keys, the voice's and its way out; its words are in
     // the log, which is out of sight only.
     const screen = page.getByRole("application", { name: "Ecranul jocului", exact: true });
     await screen.waitFor();
@@ -219,7 +219,7 @@ test("to a screen reader: an application with its keys and its way out, the live
     const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#ecran" });
     const [node] = (await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false })).nodes;
     assert.deepEqual([node.role.value, node.name.value], ["application", "Ecranul jocului"]);
-    assert.match(node.description.value, /^1 incepe jocul, 0 il refuza\. .*1, 2 sau 3 .*orice alta tasta termina jocul\. F10 iese din ecranul jocului/);
+    assert.match(node.description.value, /^1 incepe jocul, 0 il refuza\. .*1, 2 sau 3 .*orice alta tasta termina jocul\. F2 porneste si opreste vocea, F3 spune din nou ecranul\. F10 iese din ecranul jocului/);
     const log = await page.evaluate(() => {
       const v = document.getElementById("voce"), style = getComputedStyle(v);
       return { live: v.getAttribute("aria-live"), display: style.display, visibility: style.visibility,

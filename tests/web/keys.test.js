@@ -27,6 +27,8 @@ const cases = [
   ...[["Home", "Numpad7", 71], ["ArrowUp", "Numpad8", 72], ["Clear", "Numpad5", 76], ["PageDown", "Numpad3", 81],
       ["Delete", "NumpadDecimal", 83]]
     .map(([k, code, byte]) => ["keypad-" + code, [{ key: k, code }], "\0" + String.fromCharCode(byte)]),
+  // Nothing queued: the layer's F2 and F3 (the voice on, the screen again, the voice off); then 'a'.
+  ["layers-keys", ["1", "F2", "F3", "F2", "a"], "1a"],
   // Nothing queued: keys of the browser, modifiers alone, a character beyond Latin-1; then 'a'.
   ["keys-without-a-byte", ["1", "F12", "Shift", "Control", "Control+a", "Alt+a", "Meta+a",
                            { key: "\u20ac", code: "KeyE" }, "a"], "1a"],
@@ -54,9 +56,9 @@ test("each key queues the bytes of the key table, and only the game's keys are k
       await expectCanvas(page, "key-" + label, bytes);
       seen.push(...await page.evaluate(() => window.vazute));
     }
-    // Kept from the browser: the keys that queued bytes; left to it: every other key.
+    // Kept from the browser: the keys that queued bytes, and the layer's; left to it: every other key.
     const kept = (k, mod) => seen.filter(([key, m]) => key === k && m === mod).map(([, , prevented]) => prevented);
-    for (const k of ["1", "a", "Enter", "Tab", "Backspace", "ArrowUp", "F1", "F9", "Clear", "\u00e9"])
+    for (const k of ["1", "a", "Enter", "Tab", "Backspace", "ArrowUp", "F1", "F9", "Clear", "\u00e9", "F2", "F3"])
       assert.ok(kept(k, false).every(Boolean) && kept(k, false).length > 0, `${k} is kept from the browser`);
     assert.ok(kept("@", true).every(Boolean) && kept("@", true).length === 1, "AltGr's @ is kept");
     for (const k of ["F12", "Shift", "Control", "\u20ac"]) assert.ok(!kept(k, false).some(Boolean), `${k} is not kept`);

@@ -16,7 +16,8 @@ const words = (page) => page.evaluate(() => ({
   canvas: document.getElementById("ecran").getAttribute("aria-label"),
   log: document.getElementById("voce").getAttribute("aria-label"),
   keys: document.getElementById("taste").getAttribute("aria-label"),
-  footer: [...document.querySelectorAll("footer button")].map((b) => b.textContent),
+  // The voice's toggle is new to the catalogs: the catalogs' test tells when a language lacks its words.
+  footer: [...document.querySelectorAll("footer button:not(#citeste)")].map((b) => b.textContent),
   failed: document.getElementById("esec").textContent,
 }));
 
@@ -193,11 +194,12 @@ test("touch: a whole game in English by taps on a phone held sideways, its contr
       await button(page, "Menu").tap();
       const shown = await page.evaluate(() => [...document.querySelectorAll("#comenzi button")].map((el) => {
         const r = el.getBoundingClientRect();
-        return [el.textContent, r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth &&
+        // The voice's toggle by its id: its words are new to the catalogs (above).
+        return [el.id === "citeste" ? "#citeste" : el.textContent, r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth &&
                 r.bottom <= innerHeight && r.height >= 44];
       }));
       assert.deepEqual(shown, [["Choose the game's boards (matrice.in)", true], ["Your boards", true],
-                               ["On-screen keys", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
+                               ["On-screen keys", true], ["#citeste", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
       await button(page, "Menu").tap();
       await expectCanvas(page, `${label}-intro`, "", SAMPLE, "en");
       for (let i = 1; i <= taps.length; i++) {

@@ -2,10 +2,11 @@
 // driven key by key, and the reference canvases drawn by pisica-headless for the same data and keys.
 "use strict";
 const assert = require("node:assert/strict");
-const { spawnSync } = require("node:child_process");
+const { spawn, spawnSync } = require("node:child_process");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const http = require("node:http");
+const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
@@ -22,6 +23,10 @@ const HEADLESS = path.resolve(process.env.PISICA_HEADLESS || path.join(__dirname
 const SAMPLE = fs.readFileSync(path.join(__dirname, "../../data/matrice.in"));
 const ARTIFACTS = process.env.PISICA_ARTIFACTS || os.tmpdir();
 const CHROMIUM = process.env.PISICA_CHROMIUM || "/usr/bin/chromium";
+const WEBDRIVER = process.env.PISICA_WEBKITDRIVER || "/usr/bin/WebKitWebDriver";
+const MINIBROWSER = process.env.PISICA_MINIBROWSER ||
+  fs.readdirSync("/usr/lib").map((d) => path.join("/usr/lib", d, "webkit2gtk-4.1/MiniBrowser")).find((f) => fs.existsSync(f));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const pageUrl = "file://" + PAGE;
 if (!fs.existsSync(PAGE)) throw new Error(`no ${PAGE}: build it with 'make web'`);
 // The page is the site's (build-web/site/index.html) when its manifest lies beside it.
@@ -131,7 +136,8 @@ function rgbaOf(png) {
 }
 
 // Headless Chromium that reaches nothing but files and this machine's loopback; with `touch`, a phone's
-// or a tablet's: a touch screen (the primary pointer coarse) and a mobile viewport.
+// or a tablet's: a touch screen (the primary pointer coarse) and a mobile viewport; `args` more of its
+// command line, `env` beside its environment.
 async function open(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-profile-"));
   const context = await chromium.launchPersistentContext(profile, {
@@ -143,7 +149,8 @@ async function open(options = {}) {
     locale: options.locale,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync",
-           "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1"],
+           "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1", ...(options.args || [])],
+    env: options.env && { ...process.env, ...options.env },
   });
   const blocked = [];
   await context.route("**/*", (route) => {
@@ -290,5 +297,135 @@ async function serve(root, base = "/") {
   return site;
 }
 
-module.exports = { PAGE, SITE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
+// Firefox ESR, driven over WebDriver BiDi by puppeteer-core, with `env` beside its own environment and
+// `init` run in each page before its own scripts; the same engine as webkit()'s, and the page's errors.
+async function firefox({ env = {}, init } = {}) {
+  const FIREFOX = process.env.PISICA_FIREFOX || "/usr/bin/firefox-esr";
+  assert.ok(fs.existsSync(FIREFOX), `no ${FIREFOX}: install firefox-esr (scripts/deps.sh web)`);
+  const puppeteer = require("puppeteer-core");
+  const browser = await puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi", executablePath: FIREFOX,
+                                           headless: true, defaultViewport: { width: 1280, height: 800 },
+                                           env: { ...process.env, ...env } });
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    if (init) await page.evaluateOnNewDocument(init);
+    assert.match(await browser.version(), /^firefox\//);
+    return {
+      name: "Firefox", errors, close: () => browser.close(),
+      open: (url) => page.goto(url),
+      run: (script) => page.evaluate(new Function(script)),
+      press: async (name) => {
+        const [modifier, k] = name.includes("+") ? name.split("+") : [null, name];
+        if (modifier) await page.keyboard.down(modifier);
+        await page.keyboard.press(k === "Space" ? " " : k);
+        if (modifier) await page.keyboard.up(modifier);
+      },
+      click: (selector) => page.click(selector),
+    };
+  } catch (e) {
+    await browser.close();
+    throw e;
+  }
+}
+
+// A free TCP port on the loopback, for the WebDriver server.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer().on("error", reject);
+    server.listen(0, "127.0.0.1", () => { const { port } = server.address(); server.close(() => resolve(port)); });
+  });
+}
+
+// A dbus-daemon of the test's own, in `dir`, with no service to start: its address and how to stop it.
+async function privateBus(dir) {
+  const config = path.join(dir, "bus.conf");
+  fs.writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=${dir}</listen>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+`);
+  const daemon = spawn("dbus-daemon", ["--config-file=" + config, "--nofork", "--print-address=1"],
+                       { stdio: ["ignore", "pipe", "ignore"] });
+  const address = await Promise.race([
+    new Promise((resolve) => daemon.stdout.once("data", (d) => resolve(String(d).trim().split("\n")[0]))),
+    new Promise((resolve, reject) => daemon.once("error", reject)),
+    sleep(10000).then(() => { throw new Error("dbus-daemon did not start (scripts/deps.sh web)"); })]);
+  return { address, stop: () => daemon.kill() };
+}
+
+// WebKitGTK: an X server of the test's own, on a free display; the WebDriver server; a MiniBrowser
+// session, with `env` beside its own environment. The engine opens an address, runs a script in the page
+// (its value, awaited), presses a key or a chord ("Shift+Tab"), clicks an element.
+async function webkit(env = {}) {
+  for (const [file, pkg] of [[WEBDRIVER, "webkit2gtk-driver"], [MINIBROWSER, "libwebkit2gtk-4.1-0"]])
+    assert.ok(file && fs.existsSync(file), `no ${file || "MiniBrowser"}: install ${pkg} (scripts/deps.sh web)`);
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-webkit-"));
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                     { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const stop = [() => xvfb.kill(), () => fs.rmSync(home, { recursive: true, force: true })];
+  const close = async () => { for (const s of stop.reverse()) await s(); };
+  try {
+    const display = await Promise.race([
+      new Promise((resolve) => xvfb.stdio[3].once("data", (d) => resolve(":" + String(d).trim()))),
+      sleep(10000).then(() => { throw new Error("Xvfb did not start"); })]);
+    const port = await freePort();
+    // A session bus of the test's own, which can start nothing: without one the browser would start a
+    // bus on this X server, and with it a document portal whose file system, mounted in the home,
+    // outlives the test; and a bus of the machine's could start that portal too.
+    const bus = await privateBus(home);
+    stop.push(bus.stop);
+    env = { ...process.env, ...env, DISPLAY: display, HOME: home, XDG_DATA_HOME: home, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home,
+                  DBUS_SESSION_BUS_ADDRESS: bus.address };
+    delete env.WAYLAND_DISPLAY;
+    const driver = spawn(WEBDRIVER, ["--port=" + port], { env, stdio: "ignore" });
+    stop.push(() => driver.kill());
+    const base = `http://127.0.0.1:${port}`;
+    const call = async (method, url, body) => {
+      const r = await fetch(base + url, { method, headers: { "Content-Type": "application/json" },
+                                          body: body && JSON.stringify(body) });
+      const answer = await r.json();
+      if (!r.ok) throw new Error(`WebKitWebDriver ${method} ${url}: ${JSON.stringify(answer.value)}`);
+      return answer.value;
+    };
+    for (let i = 0; ; i++) {
+      try { await fetch(base + "/status"); break; } catch (e) { if (i > 200) throw e; await sleep(50); }
+    }
+    const session = await call("POST", "/session", { capabilities: { alwaysMatch: {
+      "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } } });
+    const at = "/session/" + session.sessionId;
+    stop.push(() => call("DELETE", at).catch(() => {}));
+    // W3C WebDriver's codes for the keys that are not characters.
+    const codes = { Enter: "\uE007", Escape: "\uE00C", Backspace: "\uE003", Tab: "\uE004", Space: " ", F2: "\uE032", F3: "\uE033", F10: "\uE03A",
+                    Shift: "\uE008" };
+    const code = (name) => codes[name] || name;
+    return {
+      name: "WebKit", version: session.capabilities.browserVersion, close,
+      open: (url) => call("POST", at + "/url", { url }),
+      run: (script) => call("POST", at + "/execute/async", {
+        script: `const done = arguments[arguments.length - 1]; Promise.resolve((function () { ${script} })()).then(done);`,
+        args: [] }),
+      // A key, or a modifier and a key ("Shift+Tab").
+      press: (name) => {
+        const chord = name.length > 1 && name.includes("+") ? name.split("+") : [name];
+        return call("POST", at + "/actions", { actions: [{ type: "key", id: "keyboard", actions: [
+          ...chord.map((k) => ({ type: "keyDown", value: code(k) })),
+          ...chord.reverse().map((k) => ({ type: "keyUp", value: code(k) }))] }] });
+      },
+      click: async (selector) => {
+        const element = Object.values(await call("POST", at + "/element", { using: "css selector", value: selector }))[0];
+        await call("POST", at + "/element/" + element + "/click", {});
+      },
+    };
+  } catch (e) {
+    await close();
+    throw e;
+  }
+}
+
+module.exports = { firefox, webkit, sleep, PAGE, SITE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
                    open, start, idle, press, expectCanvas, logOf, expectWords, wordsOf, END, spoken, serve };

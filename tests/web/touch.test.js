@@ -1,6 +1,6 @@
 // The page on phones and tablets: Chromium with a touch screen, at the sizes of phones and tablets held
 // either way. A whole game played by tapping the on-screen keys alone, compared at every wait with
-// pisica-headless; the layout measured (every key in sight and big enough, nothing scrolls, nothing
+// pisica-headless; the layout measured (every digit in sight and big enough, nothing scrolls, nothing
 // covers what the game draws); and, with a mouse and a keyboard, the page as it was.
 "use strict";
 const assert = require("node:assert/strict");
@@ -40,7 +40,7 @@ async function measure(page) {
   return page.evaluate((drawn) => {
     const canvas = document.getElementById("ecran"), c = canvas.getBoundingClientRect();
     const scale = c.width / canvas.width;
-    const keys = [...document.querySelectorAll("#taste button")].map((b) => {
+    const keys = [...document.querySelectorAll("#taste button:not(#spune)")].map((b) => {
       const r = b.getBoundingClientRect();
       return { name: b.textContent, x0: r.left, y0: r.top, x1: r.right, y1: r.bottom };
     });
@@ -299,7 +299,7 @@ test("with a mouse and a keyboard the page is as it was; its switch shows the ke
     assert.equal(await page.getByRole("button", { name: "1", exact: true }).count(), 0);
     assert.equal(await page.locator("#taste").isVisible(), false);
     const box = await page.locator("canvas").boundingBox();
-    assert.deepEqual([box.x, box.y, box.width, box.height], [40, 0, 1200, 650]);
+    assert.deepEqual([box.x, box.y, box.width, box.height], [(viewport.width - WINDOW.width) / 2, 0, WINDOW.width, WINDOW.height]);
     const footer = await page.locator("footer").boundingBox();
     assert.equal(footer.y + footer.height, viewport.height);
     assert.equal(await page.locator(".intoarce").isVisible(), false);
@@ -332,7 +332,7 @@ test("with a mouse and a keyboard the page is as it was; its switch shows the ke
     await toggle.click();
     assert.equal(await page.locator("#taste").isVisible(), false);
     const again = await page.locator("canvas").boundingBox();
-    assert.deepEqual([again.x, again.y, again.width, again.height], [40, 0, 1200, 650]);
+    assert.deepEqual([again.x, again.y, again.width, again.height], [(viewport.width - WINDOW.width) / 2, 0, WINDOW.width, WINDOW.height]);
   } finally {
     await b.close();
   }

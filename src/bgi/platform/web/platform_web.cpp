@@ -3,8 +3,11 @@
 // Platform:     a browser with WebAssembly and a 2D canvas context; built with Emscripten (make web).
 // Limitations:  there is no window to close: the game ends when main returns, and the page offers a
 //               new game. Keys arrive as Latin-1 bytes: characters above 255 queue nothing. Keys with
-//               Ctrl, Alt or Meta stay the browser's, except a character typed with AltGr.
-// Dependencies: Emscripten with ASYNCIFY (wait_for_key suspends the game inside the page's event loop).
+//               Ctrl, Alt or Meta stay the browser's, except a character typed with AltGr. The voice
+//               speaks only once the player has pressed a key or touched the page (the browsers' rule),
+//               and a page cannot know whether a screen reader runs beside it.
+// Dependencies: Emscripten with ASYNCIFY (wait_for_key suspends the game inside the page's event loop);
+//               the Web Speech API (speechSynthesis) for the voice, where the browser has it.
 //
 // The page hands the module its canvas (Module.canvas). The backend paints the changed rectangle with
 // putImageData (a canvas still all black with fillRect, without reading it), and installs a keydown
@@ -21,9 +24,20 @@
 // nothing new makes no call; the end always makes one, ended true, before Module.onGameEnd.
 //
 // Keys with Ctrl, Alt or Meta, and F10 to F12, are not the game's: the page takes one of them for its
-// own way out of the canvas, and the rest stay the browser's.
+// own way out of the canvas, and the rest stay the browser's. F2 and F3 are the layer's (the voice on
+// and off, the screen said again), and never reach the game either.
+//
+// The voice (voice.h) speaks through the page's speechSynthesis. The page cannot call into the game
+// while it waits suspended, so the layer's own commands take the keys' road: Module.command(c) queues
+// one ("voice" the voice on or off, "voice-on", "voice-off", "again" the screen said again; and the
+// speech's own "voices", the browser's voices came) and wakes the wait, which carries it out on the
+// game's side. Module.onVoice(on) tells the page each time the voice turns on or off, and
+// Module.onName(name) the screen's name, as the program said it (words.h), for the canvas' label. The
+// voice's messages to the player (why it cannot speak, no voice of the language) go to standard error,
+// which the page shows.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +46,7 @@
 #include "keycodes.h"
 #include "listener.h"
 #include "platform.h"
+#include "voice.h"
 
 namespace bgi::platform {
 namespace {
@@ -50,6 +65,7 @@ EM_JS(bool, web_open, (int width, int height), {
     canvas.height = height;
     Module.context = context;
     Module.keys = [];
+    Module.commands = [];
     Module.wake = null;
     Module.named = Object.create(null);  // web_name_key fills it
 
@@ -64,16 +80,30 @@ EM_JS(bool, web_open, (int width, int height), {
         const c = e.key.codePointAt(0);
         return c <= 255 ? [c] : null;
     }
+    function wake() {
+        if (!Module.wake) return;
+        const wake = Module.wake;
+        Module.wake = null;
+        wake();
+    }
     Module.queue = function(bytes) {
         if (Module.detached) return;
         Module.keys.push(...bytes);
-        if (Module.wake) {
-            const wake = Module.wake;
-            Module.wake = null;
-            wake();
-        }
+        wake();
     };
+    // The layer's commands, in the order given, as web_take_command numbers them.
+    const COMMANDS = ["voice", "voice-on", "voice-off", "again", "voices"];
+    Module.command = function(name) {
+        if (Module.detached || !COMMANDS.includes(name)) return;
+        Module.commands.push(COMMANDS.indexOf(name));
+        wake();
+    };
+    const LAYER_KEYS = {F2: "voice", F3: "again"};
     Module.onKey = function(e) {
+        if (e.key in LAYER_KEYS && !(e.ctrlKey || e.altKey || e.metaKey || e.shiftKey)) {
+            e.preventDefault();
+            return Module.command(LAYER_KEYS[e.key]);
+        }
         const bytes = keyBytes(e);
         if (!bytes) return;
         e.preventDefault();
@@ -84,6 +114,7 @@ EM_JS(bool, web_open, (int width, int height), {
     Module.detach = function() {
         Module.detached = true;
         canvas.removeEventListener("keydown", Module.onKey);
+        if (Module.speech) Module.speech.stop();
     };
     return true;
 });
@@ -113,6 +144,107 @@ EM_JS(int, web_take_key, (), {
     return Module.keys.length ? Module.keys.shift() : -1;
 });
 
+EM_JS(int, web_take_command, (), {
+    return Module.commands.length ? Module.commands.shift() : -1;
+});
+
+EM_JS(void, web_name, (const char* name), {
+    if (Module.onName) Module.onName(UTF8ToString(name));
+});
+
+EM_JS(void, web_voice_state, (bool on), {
+    if (Module.onVoice) Module.onVoice(!!on);
+});
+
+// The speech service: 0 when the browser has none, 1 ready, 2 ready without a voice of the language
+// (the default one speaks, the language still set). The voices may come later than the page
+// (voiceschanged): until they have, the choice waits for them, and web_speech_late tells of a language
+// they turn out not to have. Each utterance takes the voice of the language when it is there, and 80 %
+// of the default rate. Before the player's first key or touch a browser refuses to speak: what is said
+// until then waits for it.
+EM_JS(int, web_speech_start, (const char* language), {
+    const synth = typeof speechSynthesis === "object" && speechSynthesis &&
+                  typeof SpeechSynthesisUtterance === "function" ? speechSynthesis : null;
+    if (!synth) return 0;
+    if (Module.speech) return Module.speech.voices.length && !Module.speech.voice ? 2 : 1;
+    const lang = UTF8ToString(language);
+    const speech = Module.speech = {lang: lang, voices: [], voice: null, waiting: [], failure: "", late: false};
+    const primary = (tag) => String(tag).toLowerCase().replace("_", "-").split("-")[0];
+    function choose() {
+        speech.voices = synth.getVoices();
+        const mine = speech.voices.filter((v) => primary(v.lang) === primary(lang));
+        speech.voice = mine.find((v) => v.lang.toLowerCase().replace("_", "-") === lang.toLowerCase()) ||
+                       mine.find((v) => v.default) || mine[0] || null;
+        return speech.voices.length > 0;
+    }
+    if (!choose() && synth.addEventListener) {
+        const later = function() {
+            if (!choose()) return;
+            synth.removeEventListener("voiceschanged", later);
+            if (!speech.voice) {
+                speech.late = true;
+                Module.command("voices");
+            }
+        };
+        synth.addEventListener("voiceschanged", later);
+    }
+    const active = () => !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    speech.speak = function(text) {
+        const u = new SpeechSynthesisUtterance(text);
+        u.lang = lang;
+        u.rate = 0.8;
+        if (speech.voice) u.voice = speech.voice;
+        u.onerror = function(e) {
+            // A cancel ends what it cuts off with an error of its own; that one is no failure.
+            if (e.error !== "interrupted" && e.error !== "canceled" && !speech.failure)
+                speech.failure = "speechSynthesis: " + e.error;
+        };
+        synth.speak(u);
+    };
+    speech.flush = function() {
+        if (!active()) return;
+        const waiting = speech.waiting;
+        speech.waiting = [];
+        waiting.forEach(speech.speak);
+    };
+    // The player's first key or touch lets the page speak: what waited is said from then on.
+    const GESTURES = ["keydown", "pointerdown", "pointerup", "click"];
+    GESTURES.forEach((type) => window.addEventListener(type, speech.flush, true));
+    // A game the page leaves says nothing more.
+    speech.stop = function() {
+        GESTURES.forEach((type) => window.removeEventListener(type, speech.flush, true));
+        speech.waiting = [];
+        synth.cancel();
+    };
+    return speech.voices.length && !speech.voice ? 2 : 1;
+});
+
+EM_JS(void, web_speech_say, (const char* text), {
+    const speech = Module.speech;
+    speech.waiting.push(UTF8ToString(text));
+    speech.flush();
+});
+
+EM_JS(void, web_speech_hush, (), {
+    Module.speech.waiting = [];
+    speechSynthesis.cancel();
+});
+
+// Why speech failed since the last call, into `to` (room for `size` bytes); its length, 0 when it did not.
+EM_JS(int, web_speech_failure, (char* to, int size), {
+    const why = Module.speech.failure;
+    Module.speech.failure = "";
+    return why ? stringToUTF8(why, to, size) : 0;
+});
+
+// Once: the voices came after the voice was turned on, and none of them speaks its language (the page
+// then queues the command "voices").
+EM_JS(bool, web_speech_late, (), {
+    const late = Module.speech.late;
+    Module.speech.late = false;
+    return late;
+});
+
 EM_ASYNC_JS(void, web_wait, (), {
     await new Promise(resolve => { Module.wake = resolve; });
 });
@@ -139,7 +271,7 @@ const NamedKey named_keys[] = {
     {"ArrowLeft", key::left, true}, {"Clear", key::centre, true}, {"ArrowRight", key::right, true},
     {"End", key::end, true}, {"ArrowDown", key::down, true}, {"PageDown", key::page_down, true},
     {"Insert", key::insert, true}, {"Delete", key::del, true},
-    {"F1", key::f1, true}, {"F2", key::f2, true}, {"F3", key::f3, true}, {"F4", key::f4, true},
+    {"F1", key::f1, true}, {"F4", key::f4, true},
     {"F5", key::f5, true}, {"F6", key::f6, true}, {"F7", key::f7, true}, {"F8", key::f8, true},
     {"F9", key::f9, true},
 };
@@ -155,12 +287,62 @@ void tell_words(const News& news, bool ended) {
 }
 
 struct LiveRegion final : Listener {
+    void open(const Opening& opening) override { web_name(opening.name.c_str()); }
     void hear(const News& news) override { tell_words(news, false); }
     void close(const News& last) override { tell_words(last, true); }
 };
 LiveRegion live_region;
 
+// The voice's messages, on standard error: the page shows it.
+void tell(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+
+// A message of the voice's with the language's code put in for its %s.
+std::string with_language(std::string message) {
+    const std::size_t at = message.find("%s");
+    if (at != std::string::npos) message.replace(at, 2, words_language());
+    return message;
+}
+
+class PageSpeaker final : public Speaker {
+public:
+    bool start(const std::string& language, std::string& why, bool& no_voice) override {
+        const int ready = web_speech_start(language.c_str());
+        if (!ready) why = "no speechSynthesis (Web Speech API) in this browser";
+        no_voice = ready == 2;
+        return ready != 0;
+    }
+    void say(const std::string& text) override { web_speech_say(text.c_str()); }
+    void hush() override { web_speech_hush(); }
+    std::string failure() override {
+        char why[200];
+        return web_speech_failure(why, sizeof why) ? why : "";
+    }
+};
+PageSpeaker speaker;
+Voice voice(speaker, tell);
+
+// The voice as the page shows it: told each time it may have changed.
+void voice_shown() {
+    static int shown = -1;
+    if (shown == static_cast<int>(voice.on())) return;
+    shown = voice.on();
+    web_voice_state(voice.on());
+}
+
+// The layer's commands from the page, in the order Module.command numbers them.
+void take_commands() {
+    for (int c = web_take_command(); c >= 0; c = web_take_command()) {
+        if (c == 0) voice.toggle();
+        if (c == 1) voice.turn_on();
+        if (c == 2) voice.turn_off();
+        if (c == 3) listen::again();
+        if (c == 4 && web_speech_late()) tell(with_language(voice_words().no_voice));
+        voice_shown();
+    }
+}
+
 void take_keys() {
+    take_commands();
     for (int k = web_take_key(); k >= 0; k = web_take_key()) push_key(static_cast<unsigned char>(k));
 }
 
@@ -174,6 +356,8 @@ bool open_window(int width, int height, const char*, int, int) {
     }
     for (const NamedKey& k : named_keys) web_name_key(k.name, k.code, k.extended);
     listen::add(live_region);
+    voice.opened();
+    voice_shown();
     return opened;
 }
 

@@ -1,0 +1,305 @@
+// The game's voice in the page. In Chromium it speaks through a real speech-dispatcher of the test's own
+// (on its own runtime folder, its one output module a generic one whose command writes each message and
+// its language to a file, its sound to ALSA's null device): the whole game with the voice on, each
+// message compared with what the page's live region said at the same wait, through the voice's rule for
+// punctuation; F3, F2 off and on, the toggle, the setting remembered across a reload and turned on by
+// ?voce=1, and "Spune din nou" on a phone. Debian's Chromium speaks through speech-dispatcher only with
+// --enable-speech-dispatcher. Firefox ESR and WebKitGTK are checked at the page's own calls
+// (speechSynthesis.speak wrapped, nothing spoken): their texts and language, and the log's word when the
+// browser has no voice of the language.
+"use strict";
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { test, before, after } = require("node:test");
+const { pageUrl, gameKeys, key, open, start, idle, press, expectCanvas, firefox, webkit, sleep } = require("./lib");
+
+const keys = gameKeys();
+const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
+// What the voice says of itself, in Romanian (the catalogs' msgids).
+const ON = "Vocea e pornita", OFF = "Vocea e oprita";
+const GESTURE = "Vocea va vorbi de la prima ta tasta sau atingere.";
+
+// The voice's rule (voice.h's spoken()): letters and digits kept, an apostrophe or a hyphen between two
+// of them too; everything else is a blank, blanks run together, none at either end.
+function spokenText(words) {
+  const cs = [...words];
+  const letter = (c) => {
+    if (c === undefined) return false;
+    const u = c.codePointAt(0);
+    if (u < 0x80) return /[0-9A-Za-z]/.test(c);
+    return !(u <= 0xbf || u === 0xd7 || u === 0xf7 || (u >= 0x2000 && u <= 0x206f));
+  };
+  return cs.map((c, i) => (letter(c) || ("'-\u2019".includes(c) && letter(cs[i - 1]) && letter(cs[i + 1])) ? c : " "))
+    .join("").trim().replace(/ +/g, " ");
+}
+const messages = (lines) => lines.map(spokenText).filter((s) => s);
+
+// A speech-dispatcher of the test's own: its address, what it has said so far ({ lang, text }), a stop.
+async function dispatcher() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-speech-"));
+  const conf = path.join(dir, "conf"), log = path.join(dir, "log"), socket = path.join(dir, "speechd.sock");
+  const said = path.join(dir, "said.txt");
+  fs.mkdirSync(path.join(conf, "modules"), { recursive: true });
+  fs.mkdirSync(log);
+  fs.writeFileSync(said, "");
+  // The module's command: the message's language and text, a line each, into the file.
+  const say = path.join(dir, "say.sh");
+  fs.writeFileSync(say, '#!/bin/sh\nprintf "%s\\t%s\\n" "$1" "$2" >>"$PISICA_SAID"\n', { mode: 0o755 });
+  fs.writeFileSync(path.join(conf, "speechd.conf"), `AddModule "said" "sd_generic" "said.conf"
+DefaultModule said
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+LogLevel 3
+LogDir "${log}"
+`);
+  // Voices for Romanian and English only: a page in Ukrainian finds none of its language.
+  fs.writeFileSync(path.join(conf, "modules", "said.conf"), `GenericExecuteSynth "${say} \\'$LANGUAGE\\' \\'$DATA\\'"
+AddVoice "ro" "FEMALE1" "ro"
+AddVoice "en" "FEMALE1" "en"
+GenericLanguage "ro" "ro" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "uk" "uk" "utf-8"
+`);
+  const env = { PATH: process.env.PATH, HOME: dir, XDG_RUNTIME_DIR: dir, PISICA_SAID: said };
+  const daemon = spawn("speech-dispatcher", ["--run-single", "--timeout", "0", "--config-dir", conf,
+                                             "--communication-method", "unix_socket", "--socket-path", socket,
+                                             "--pid-file", path.join(dir, "speechd.pid"), "--log-dir", log],
+                       { env, stdio: "ignore" });
+  const failed = new Promise((resolve) => daemon.once("error", resolve));
+  for (let i = 0; !fs.existsSync(socket); i++) {
+    const e = await Promise.race([failed, sleep(50)]);
+    if (e || daemon.exitCode !== null || i > 200)
+      throw new Error("speech-dispatcher did not start (scripts/deps.sh web): " + (e ? e.message : "see " + log));
+  }
+  return {
+    address: "unix_socket:" + socket,
+    said: () => fs.readFileSync(said, "utf8").split("\n").slice(0, -1).map((l) => {
+      const [lang, ...text] = l.split("\t");
+      return { lang, text: text.join("\t") };
+    }),
+    stop: () => {
+      daemon.kill();
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+let speech;
+before(async () => { speech = await dispatcher(); });
+after(() => speech && speech.stop());
+
+// Chromium speaking through the test's speech-dispatcher; the live region's paragraphs kept as they come
+// (window.heard: each paragraph's lines, null where a new screen emptied it).
+const HEARD = () => {
+  window.heard = [];
+  new MutationObserver((records) => {
+    for (const r of records) {
+      if (r.target.id !== "voce") continue;
+      if (r.removedNodes.length) window.heard.push(null);
+      for (const n of r.addedNodes) if (n.nodeName === "P") window.heard.push(n.textContent.split("\n"));
+    }
+  }).observe(document, { childList: true, subtree: true });
+};
+const speaking = (options = {}) => open({ ...options, init: HEARD, args: ["--enable-speech-dispatcher"],
+                                          env: { SPEECHD_ADDRESS: speech.address } });
+const heard = (page) => page.evaluate(() => window.heard);
+// The current screen's words, as the live region said them.
+const screenOf = (h) => h.slice(h.lastIndexOf(null) + 1).flat();
+
+// What speech-dispatcher said from its message `from` on grows to `want` (texts, in Romanian), and no further.
+async function expectSaid(label, from, want) {
+  for (let i = 0; i < 200 && speech.said().length < from + want.length; i++) await sleep(50);
+  await sleep(100);
+  assert.deepEqual(speech.said().slice(from), want.map((text) => ({ lang: "ro", text })), label);
+}
+
+const state = (page) => page.evaluate(() => ({
+  pressed: document.getElementById("citeste").getAttribute("aria-pressed"),
+  remembered: localStorage.getItem("pisica-voce"),
+  log: document.getElementById("mesaj").textContent,
+}));
+
+test("Chromium speaks the whole game through speech-dispatcher as the live region says it; F3, F2, the toggle, the setting remembered", async () => {
+  const b = await speaking();
+  try {
+    const { page } = b;
+    const toggle = page.getByRole("button", { name: "Citeste cu voce tare", exact: true });
+    const from = speech.said().length;
+    await start(page, pageUrl + "?voce=1");
+    // On from the address, silent until the player's first key or touch, and the log says so.
+    assert.deepEqual(await state(page), { pressed: "true", remembered: "1", log: GESTURE });
+    assert.equal(speech.said().length, from);
+    await page.locator("#ecran").click();
+    let want = [ON, ...messages(screenOf(await heard(page)))];
+    await expectSaid("the intro, from the first touch", from, want);
+    assert.equal((await state(page)).log, "", "the log no longer waits for a touch");
+
+    // The whole game, with the layer's keys in it: F3 in round 1; F2 off, a key unheard, F2 on in round
+    // 2; the toggle off and on in round 3. None reaches the game (its canvas and words at the end).
+    const layer = {
+      3: ["F3"], 12: ["F2"], 13: ["F2"], 20: ["toggle"], 21: ["toggle"],
+    };
+    let seen = (await heard(page)).length;
+    let silent = false;
+    for (let i = 0; i < keys.length - 1; i++) {
+      for (const l of layer[i] || []) {
+        if (l === "F3") {
+          await page.keyboard.press("F3");
+          want.push(...messages(screenOf(await heard(page))));
+        } else {
+          if (l === "F2") await page.keyboard.press("F2");
+          else await toggle.click();
+          silent = !silent;
+          want.push(silent ? OFF : ON);
+          if (!silent) want.push(...messages(screenOf(await heard(page))));
+          await page.waitForFunction((on) => document.getElementById("citeste").getAttribute("aria-pressed") === on,
+                                     String(!silent));
+          assert.equal((await state(page)).remembered, silent ? "0" : "1", `${l} at key ${i}: remembered`);
+        }
+        await idle(page);
+        await expectSaid(`${l} at key ${i}`, from, want);
+      }
+      await press(page, [keys[i]]);
+      const h = await heard(page);
+      if (!silent) want.push(...messages(h.slice(seen).filter((p) => p).flat()));
+      seen = h.length;
+      await expectSaid(`key ${i + 1} (${keys[i]})`, from, want);
+    }
+    // The last key ends the game: nothing more is said.
+    await page.keyboard.press(key(keys[keys.length - 1]).press);
+    await page.locator("#din-nou").waitFor({ state: "visible" });
+    await expectSaid("the end", from, want);
+    await expectCanvas(page, "voice-game-end", bytesOf(keys));
+
+    // Remembered on, without ?voce=1: the log waits for a touch again. Turned off by the toggle, it
+    // stays off at the next reload: no word for a touch and a key.
+    await page.goto(pageUrl);
+    await idle(page);
+    assert.deepEqual(await state(page), { pressed: "true", remembered: "1", log: GESTURE });
+    await toggle.click();
+    await page.waitForFunction(() => document.getElementById("citeste").getAttribute("aria-pressed") === "false");
+    await page.goto(pageUrl);
+    await idle(page);
+    assert.deepEqual(await state(page), { pressed: "false", remembered: "0", log: "" });
+    const before = speech.said().length;
+    await page.locator("#ecran").click();
+    await press(page, ["1"]);
+    await sleep(300);
+    assert.equal(speech.said().length, before, "a voice turned off says nothing");
+
+    // No voice of the language (the dispatcher has none for Ukrainian): the log says so, once, naming it.
+    await page.goto(pageUrl + "?lang=uk&voce=1");
+    await idle(page);
+    await page.locator("#ecran").click();
+    await page.waitForFunction(() => /\buk\b/.test(document.getElementById("mesaj").textContent));
+    await sleep(300);
+    const lines = (await state(page)).log.split("\n");
+    assert.equal(lines.filter((l) => /\buk\b/.test(l)).length, 1, "told once: " + lines.join(" | "));
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test("on a phone, 'Spune din nou' stands among the on-screen keys while the voice is on, and says the screen again", async () => {
+  const viewport = { width: 844, height: 390 };
+  const b = await speaking({ touch: true, viewport });
+  try {
+    const { page } = b;
+    await start(page, pageUrl + "?voce=1");
+    const again = page.getByRole("button", { name: "Spune din nou", exact: true });
+    const box = await again.boundingBox();
+    const canvas = await page.locator("#ecran").boundingBox(), scene = await page.locator(".scena").boundingBox();
+    const zero = await page.getByRole("button", { name: "0", exact: true }).boundingBox();
+    assert.ok(box.width >= 44 && box.height >= 44, `its size: ${box.width}x${box.height}`);
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height, "in sight");
+    assert.ok(box.x >= scene.x + scene.width || box.y >= scene.y + scene.height, "beside the game, not over it");
+    assert.ok(box.x >= zero.x + zero.width + 4 && box.y === zero.y, "beside the 0");
+    assert.ok(canvas.width > 0);
+    const from = speech.said().length;
+    await page.locator(".scena").tap();
+    const screen = messages(screenOf(await heard(page)));
+    await expectSaid("the intro, from the first tap", from, [ON, ...screen]);
+    await again.tap();
+    await idle(page);
+    await expectSaid("the screen again", from, [ON, ...screen, ...screen]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ecran", "the keys stay the game's");
+    // Turned off, the button goes with it.
+    await page.evaluate(() => document.getElementById("citeste").click());
+    await page.waitForFunction(() => document.getElementById("citeste").getAttribute("aria-pressed") === "false");
+    assert.equal(await again.isVisible(), false);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+// Firefox ESR and WebKitGTK: the page's calls, recorded instead of spoken.
+const WRAP = `window.calls = [];
+  speechSynthesis.speak = function (u) { window.calls.push({ text: u.text, lang: u.lang, rate: u.rate }); };`;
+const CALLS = "return { calls: window.calls, log: document.getElementById('mesaj').textContent, " +
+              "words: [...document.querySelectorAll('#voce p')].flatMap((p) => p.textContent.split('\\n')), " +
+              "pressed: document.getElementById('citeste').getAttribute('aria-pressed') }";
+const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0 && " +
+             "!document.getElementById('voce').hasAttribute('data-amanat'))";
+
+async function until(engine, script, what) {
+  for (let i = 0; i < 500; i++) {
+    const got = await engine.run(script);
+    if (got) return got;
+    await sleep(20);
+  }
+  throw new Error(`${engine.name}: ${what} did not come within 10 s`);
+}
+
+// The voice's calls after `act`: the voice's word for itself, then the screen's words; each in `lang`, at
+// 80 % of the default rate; and the log's word that no voice of `lang` was found.
+async function expectCalls(engine, lang, act) {
+  await act();
+  await until(engine, `return window.calls.length > 1 && window.pisica.wake && /\\b${lang}\\b/.test(document.getElementById('mesaj').textContent)`,
+              "the voice's words");
+  await sleep(200);
+  const got = await engine.run(CALLS);
+  assert.ok(got.calls[0].text, `${engine.name}: the voice says it is on`);
+  assert.deepEqual(got.calls.slice(1).map((c) => c.text), messages(got.words), `${engine.name}: the screen's words`);
+  for (const c of got.calls) assert.deepEqual([c.lang, Math.round(c.rate * 100)], [lang, 80], `${engine.name}: ${c.text}`);
+  assert.equal(got.log.split("\n").filter((l) => new RegExp(`\\b${lang}\\b`).test(l)).length, 1,
+               `${engine.name}: the log says once that no voice of ${lang} was found: ${got.log}`);
+  assert.equal(got.pressed, "true");
+}
+
+test("Firefox ESR: the page's speechSynthesis calls in Hungarian, from ?voce=1 and the first touch", async () => {
+  // Its speech goes to the test's own dispatcher, never to one it would start.
+  const engine = await firefox({ env: { SPEECHD_ADDRESS: speech.address }, init: new Function(WRAP) });
+  try {
+    await engine.open(pageUrl + "?lang=hu&voce=1");
+    await until(engine, IDLE, "the intro");
+    assert.deepEqual((await engine.run(CALLS)).calls, [], "silent until the first touch");
+    await expectCalls(engine, "hu", () => engine.click("#ecran"));
+    assert.deepEqual(engine.errors, []);
+  } finally {
+    await engine.close();
+  }
+});
+
+test("WebKitGTK: the page's speechSynthesis calls from F2, and F3 says the screen again", async () => {
+  const engine = await webkit({ SPEECHD_ADDRESS: speech.address });
+  try {
+    await engine.open(pageUrl);
+    await until(engine, IDLE, "the intro");
+    await engine.run(WRAP + " return true;");
+    // Its voices speak English only.
+    await expectCalls(engine, "ro", () => engine.press("F2"));
+    const before = (await engine.run(CALLS)).calls.length;
+    await engine.press("F3");
+    await until(engine, `return window.calls.length > ${before}`, "the screen again");
+    await sleep(200);
+    const got = await engine.run(CALLS);
+    assert.deepEqual(got.calls.slice(before).map((c) => c.text), messages(got.words));
+  } finally {
+    await engine.close();
+  }
+});
