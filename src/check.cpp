@@ -9,9 +9,6 @@
 
 namespace {
 
-// Any value but a right place's and a picked one's is a wrong place: this one the page's editor writes.
-const int loc_gresit = 1;
-
 // A place's symbol as the round's panels would show it.
 char semn(int loc) { return loc == loc_corect ? semn_corect : loc == loc_ales ? semn_ales : semn_gresit; }
 
