@@ -16,8 +16,7 @@ const words = (page) => page.evaluate(() => ({
   canvas: document.getElementById("ecran").getAttribute("aria-label"),
   log: document.getElementById("voce").getAttribute("aria-label"),
   keys: document.getElementById("taste").getAttribute("aria-label"),
-  // The voice's toggle is new to the catalogs: the catalogs' test tells when a language lacks its words.
-  footer: [...document.querySelectorAll("footer button:not(#citeste)")].map((b) => b.textContent),
+  footer: [...document.querySelectorAll("footer button")].map((b) => b.textContent),
   failed: document.getElementById("esec").textContent,
 }));
 
@@ -26,12 +25,12 @@ const OWN_NAMES = { ro: "Română", en: "English", hu: "Magyar", uk: "Украї
 const others = (lang) => Object.keys(OWN_NAMES).filter((l) => l !== lang).map((l) => OWN_NAMES[l]);
 const ENGLISH = {
   lang: "en", canvas: "The game's screen", log: "What the screen says", keys: "The game's keys",
-  footer: ["Menu", "Choose the game's boards (matrice.in)", "Your boards", "On-screen keys", ...others("en")],
+  footer: ["Menu", "Choose the game's boards (matrice.in)", "Your boards", "On-screen keys", "Read aloud", ...others("en")],
   failed: "Attempt failed...",
 };
 const ROMANIAN = {
   lang: "ro", canvas: "Ecranul jocului", log: "Ce scrie pe ecran", keys: "Tastele jocului",
-  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", ...others("ro")],
+  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", "Citeste cu voce tare", ...others("ro")],
   failed: "Tentativa nereusita ...",
 };
 const WORDS = {
@@ -39,13 +38,13 @@ const WORDS = {
   hu: {
     page: { lang: "hu", canvas: "A játék képernyője", log: "Ami a képernyőn áll", keys: "A játék billentyűi",
             footer: ["Menü", "Válaszd ki a játék tábláit (matrice.in)", "A te tábláid", "Billentyűk a képernyőn",
-                     ...others("hu")],
+                     "Felolvasás", ...others("hu")],
             failed: "Sikertelen próbálkozás..." },
     again: "Játssz újra",
   },
   uk: {
     page: { lang: "uk", canvas: "Екран гри", log: "Що написано на екрані", keys: "Клавіші гри",
-            footer: ["Меню", "Обери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", ...others("uk")],
+            footer: ["Меню", "Обери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", "Читати вголос", ...others("uk")],
             failed: "Невдала спроба..." },
     again: "Грати знову",
   },
@@ -194,12 +193,11 @@ test("touch: a whole game in English by taps on a phone held sideways, its contr
       await button(page, "Menu").tap();
       const shown = await page.evaluate(() => [...document.querySelectorAll("#comenzi button")].map((el) => {
         const r = el.getBoundingClientRect();
-        // The voice's toggle by its id: its words are new to the catalogs (above).
-        return [el.id === "citeste" ? "#citeste" : el.textContent, r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth &&
+        return [el.textContent, r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth &&
                 r.bottom <= innerHeight && r.height >= 44];
       }));
       assert.deepEqual(shown, [["Choose the game's boards (matrice.in)", true], ["Your boards", true],
-                               ["On-screen keys", true], ["#citeste", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
+                               ["On-screen keys", true], ["Read aloud", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
       await button(page, "Menu").tap();
       await expectCanvas(page, `${label}-intro`, "", SAMPLE, "en");
       for (let i = 1; i <= taps.length; i++) {
