@@ -28,7 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 STEP_FIELDS = {"keys", "each", "shows", "crosscheck", "close", "ends", "call"}
 SETTINGS = ["args", "data_at", "data_form", "screen", "weston_layout"]
 FIELDS = {"about", "runners", "steps", "games", *SETTINGS}
-RUNNERS = {"none", "openbox", "weston", "wine", "wine.zip", "package", "package.open_with"}
+RUNNERS = {"none", "languages", "openbox", "weston", "wine", "wine.zip", "package", "package.open_with"}
 
 
 def fail(message):

@@ -2,6 +2,9 @@
 """words.py — what pisica-headless's listener heard, against what its screen shows.
 
   words.py WORDS TEXTS   WORDS is a PISICA_WORDS record, TEXTS the PISICA_TEXT of the same run
+  words.py --waits WORDS LINE...
+                         prints, for each wait of the record, "wait", the LINEs, then the current
+                         screen's texts so far as "= TEXT": what a screen reader's client reads there
 
 Every wait and the close hear valid UTF-8, in well-formed records; the current screen, as the last of
 them heard it, is the screen's texts one for one: each text as itself (its bytes read as UTF-8, or as
@@ -47,26 +50,44 @@ def heard_as(text, word):
     return all((places[i] == places[j]) == (symbols[i] == symbols[j]) for i in range(3) for j in range(3))
 
 
-def main():
-    if len(sys.argv) != 3:
-        fail("usage: words.py WORDS TEXTS")
+def record_of(name):
+    """The record's lines, a well-formed PISICA_WORDS record in valid UTF-8."""
     try:
-        with open(sys.argv[1], "rb") as f:
-            record = f.read().decode("utf-8")
+        with open(name, "rb") as f:
+            lines = f.read().decode("utf-8").split("\n")[:-1]
     except UnicodeDecodeError as e:
-        fail(f"{sys.argv[1]} is not valid UTF-8: {e}")
-    with open(sys.argv[2], "rb") as f:
-        texts = [as_text(t) for t in f.read().split(b"\n")[:-1]]
-    screen, ends = [], 0
-    for n, line in enumerate(record.split("\n")[:-1], 1):
+        fail(f"{name} is not valid UTF-8: {e}")
+    for n, line in enumerate(lines, 1):
+        if line not in ("screen", "wait", "close") and not line.startswith("= "):
+            fail(f"line {n} of the record is '{line}'")
+    return lines
+
+
+def heard(lines):
+    """Each line with the current screen's texts as heard so far."""
+    screen = []
+    for line in lines:
         if line == "screen":
             screen = []
         elif line.startswith("= "):
             screen.append(line[2:])
-        elif line in ("wait", "close"):
-            ends += 1
-        else:
-            fail(f"line {n} of the record is '{line}'")
+        yield line, screen
+
+
+def main():
+    if sys.argv[1:2] == ["--waits"] and len(sys.argv) >= 3:
+        for line, screen in heard(record_of(sys.argv[2])):
+            if line == "wait":
+                print("\n".join(["wait", *sys.argv[3:], *("= " + t for t in screen)]))
+        return
+    if len(sys.argv) != 3:
+        fail("usage: words.py WORDS TEXTS, or words.py --waits WORDS LINE...")
+    lines = record_of(sys.argv[1])
+    with open(sys.argv[2], "rb") as f:
+        texts = [as_text(t) for t in f.read().split(b"\n")[:-1]]
+    screen, ends = [], 0
+    for line, screen in heard(lines):
+        ends += line in ("wait", "close")
     if not ends:
         fail("nothing was heard: no wait and no close")
     if len(screen) != len(texts):

@@ -143,9 +143,25 @@ function accessibility(d, on) {
   }
 }
 
+// Orca's settings in the desktop's home: its defaults, but each voice at Orca's rate 90 (of 100; its own
+// default is 50). What it says, and when, is the same; saying it takes half as long, and so do the
+// tests, which wait for every text to be said.
+const RATE = 90;
+function orcaSettings(d) {
+  const dir = path.join(d.env.XDG_DATA_HOME, "orca");
+  fs.mkdirSync(dir, { recursive: true });
+  const voices = { default: { rate: RATE }, uppercase: { "average-pitch": 7.0, rate: RATE }, hyperlink: { rate: RATE },
+                   system: { rate: RATE } };
+  fs.writeFileSync(path.join(dir, "user-settings.conf"), JSON.stringify({
+    general: {}, pronunciations: {}, keybindings: {},
+    profiles: { default: { profile: ["Default", "default"], voices, pronunciations: {}, keybindings: {} } },
+  }, null, 1));
+}
+
 // Orca, its debug output read as it comes: each text it hands speech-dispatcher is one thing spoken.
 // script(1) runs it in a session of its own, so it is stopped by its own process id.
 function startOrca(d) {
+  orcaSettings(d);
   const orca = d.start("orca", "script", ["-qfec", "exec orca --debug --debug-file=/dev/stdout", "/dev/null"],
                        { keepOutput: true });
   orca.stop = async () => {

@@ -22,6 +22,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
 const { log, until, said, turns, withOrca } = require("./desktop");
+const { script, screenWords } = require("../kit/words");
 
 const GAME = process.env.PISICA_WINDOW;
 const HEADLESS = process.env.PISICA_HEADLESS;
@@ -32,20 +33,15 @@ const LATE = process.env.PISICA_ORCA_LATE === "1";
 const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
 
 // The bytes of these keys (xdotool names, ../scenarios.json), in PISICA_KEYS' language.
-function script(keys) {
-  const named = SCENARIOS.keys.named;
-  const bytes = keys.flatMap((k) => (named[k] ? named[k].bytes : [k.charCodeAt(0)]));
-  return bytes.map((b) => (b === 92 ? "\\\\" : b < 32 || b > 126 ? "\\x" + b.toString(16).padStart(2, "0") : String.fromCharCode(b))).join("");
-}
+const keysScript = (keys) => script(keys.map((k) => (SCENARIOS.keys.named[k] ? String.fromCharCode(...SCENARIOS.keys.named[k].bytes) : k)).join(""));
 
 // What pisica-headless's listener hears of its current screen where it waits after these keys.
 function heard(keys, work) {
   const file = path.join(work, "words.txt");
   fs.rmSync(file, { force: true });
-  const run = spawnSync(HEADLESS, [DATA], { env: { PISICA_KEYS: script(keys), PISICA_WORDS: file }, encoding: "utf8" });
+  const run = spawnSync(HEADLESS, [DATA], { env: { PISICA_KEYS: keysScript(keys), PISICA_WORDS: file }, encoding: "utf8" });
   if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
-  const lines = fs.readFileSync(file, "utf8").split("\n").slice(0, -1);
-  return lines.slice(lines.lastIndexOf("screen") + 1).filter((l) => l.startsWith("= ")).map((l) => l.slice(2));
+  return screenWords(fs.readFileSync(file, "utf8"));
 }
 
 // Weston in the desktop's X server, the keyboard given to its window; the game's environment there.

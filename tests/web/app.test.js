@@ -3,7 +3,9 @@
 // worker takes control and answers the site's own GETs alone; with the network gone a reload plays the
 // whole game, compared at every wait with pisica-headless; a new deployment is taken whole at the next
 // load after it is found, a half-copied one never; without its worker or its manifest the page plays
-// online all the same.
+// online all the same; from disk, it plays as pisica.html does, without a worker. The rest of the page
+// is pisica.html's, and its tests play it (game.test.js and the others; engines.test.js the site in
+// Firefox and WebKit).
 "use strict";
 const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
@@ -11,13 +13,12 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SITE, gameKeys, key, open, start, idle, press, expectCanvas, serve } = require("./lib");
+const { PAGE, SITE, WINDOW, gameKeys, bytesOf, open, start, idle, press, expectCanvas, serve, playGame } = require("./lib");
 
 if (!SITE) throw new Error(`${PAGE} is not a site's page: run this with PISICA_PAGE=build-web/site/index.html`);
 const DIR = path.dirname(PAGE);
 const FILES = fs.readdirSync(DIR).filter((name) => name !== "sw.js").sort();
 const keys = gameKeys();
-const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 const round = keys.slice(0, 9);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -66,10 +67,14 @@ test("served over HTTP: installable in Chromium, its manifest without errors, it
   const site = await serve(DIR);
   const other = await serve(DIR);
   const b = await open();
+  const requests = [];
+  b.page.on("request", (r) => requests.push(r.url()));
   try {
     const { page } = b;
     await start(page, site.url);
     assert.equal(await controller(page), site.url + "sw.js");
+    // The page asks for nothing beyond its own folder: its manifest, its icons and its worker.
+    assert.ok(requests.every((r) => r.startsWith(site.url)), requests.join(" "));
     // Every file of the site is kept, in one cache named by this deployment.
     const kept = await cachesOf(page);
     assert.equal(kept.length, 1);
@@ -144,14 +149,7 @@ test("offline, a reload plays the whole game; a link's boards and ?lang= too; an
     await site.close();
     await page.reload();
     await idle(page);
-    await expectCanvas(page, "offline-intro", "");
-    for (let i = 1; i < keys.length; i++) {
-      await press(page, [keys[i - 1]]);
-      await expectCanvas(page, `offline-key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)));
-    }
-    await page.keyboard.press(key(keys[keys.length - 1]).press);
-    await page.getByRole("button", { name: "Joaca din nou", exact: true }).waitFor({ state: "visible" });
-    await expectCanvas(page, "offline-after-the-end", bytesOf(keys));
+    await playGame(page, { label: "offline-" });
 
     // Every place right in round 1, none after: not the sample.
     const boards = Buffer.from("0 0 0\n0 0 0\n0 0 0\n" + "7 7 7 7 7 7 7 7 7\n".repeat(4), "latin1");
@@ -263,5 +261,21 @@ test("a worker or a manifest that fails to load leaves the page playing online, 
     }
   } finally {
     fs.rmSync(broken, { recursive: true, force: true });
+  }
+});
+
+test("from disk the site's page plays as pisica.html does, without a worker", async () => {
+  const b = await open();
+  try {
+    const { page } = b;
+    await start(page, "file://" + PAGE);
+    assert.equal(await page.evaluate(() => document.querySelector("title").textContent), WINDOW.title);
+    await press(page, round);
+    await expectCanvas(page, "from-disk-round", bytesOf(round));
+    assert.equal(await page.evaluate(() => (navigator.serviceWorker && navigator.serviceWorker.controller) || null), null);
+    assert.deepEqual(b.errors, []);
+    assert.deepEqual(b.blocked, []);
+  } finally {
+    await b.close();
   }
 });

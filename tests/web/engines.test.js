@@ -1,21 +1,24 @@
 // Chromium is one engine of three: the whole keyboard game again in Firefox ESR (driven over WebDriver
 // BiDi by puppeteer-core) and in WebKitGTK (its MiniBrowser under an X server of the test's own, driven
 // by WebKitWebDriver over classic WebDriver), with the canvas and the live region's words compared at
-// every wait against pisica-headless, pisica.html also in Ukrainian (?lang=uk: the script beyond Latin-1,
-// its letters in the page's words and drawn by the game's face), and the way out of the
-// game's screen (F10); and one game by the on-screen keys in WebKit. pisica.html is opened from disk;
-// the site's page is played online, its folder served from the loopback. Its driver takes a "touch"
+// every wait against pisica-headless: pisica.html opened from disk in Ukrainian (?lang=uk: the script
+// beyond Latin-1, its letters in the page's words and drawn by the game's face), and the site's page
+// (build-web/site/, PISICA_SITE) served from the loopback in Romanian, the same page with its worker; the
+// way out of the game's screen (F10); and one game by the on-screen keys in WebKit. Its driver takes a "touch"
 // pointer but delivers it as a mouse (pointerType "mouse"), so there the taps are the pointer events a
 // finger gives (a touch pointerdown, then the tap's click), dispatched from the page's script.
 "use strict";
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SITE, SAMPLE, WINDOW, pageUrl, gameKeys, key, reference, rgbaOf, sha256, serve, wordsOf, firefox, webkit,
-        sleep } = require("./lib");
+const { SITE_PAGE, SAMPLE, AGAIN, WINDOW, pageUrl, gameKeys, key, reference, serve, wordsOf, wholeGame, firefox,
+        webkit, sleep } = require("./lib");
+
+const SITE_DIR = path.dirname(SITE_PAGE);
+if (!fs.existsSync(SITE_PAGE)) throw new Error(`no ${SITE_PAGE}: build it with 'make web'`);
 
 const keys = gameKeys();
-const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 
 // In the page: the canvas' SHA-256, the live region's lines (one paragraph a wait, one text a line),
 // whether the game has ended, and where the focus is.
@@ -32,21 +35,20 @@ const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.key
              "!document.getElementById('voce').hasAttribute('data-amanat'))";
 const ENDED = "return !document.getElementById('sfarsit').hidden";
 const LANG = "return [document.documentElement.lang, document.getElementById('din-nou').textContent]";
-// The languages a whole game is played in: the site's page is the same page, played in Romanian. The
-// others are played in Chromium (lang.test.js).
-const LANGS = SITE ? ["ro"] : ["ro", "uk"];
-// The page's "Joaca din nou" in each of them.
-const AGAIN = { ro: "Joaca din nou", uk: "Грати знову" };
+// Where a whole game is played, in which language: the other languages are played in Chromium
+// (lang.test.js).
+const GAMES = [["uk", null], ["ro", SITE_DIR]];
 
-// Where the page is opened: its address, and what to stop after.
-async function place() {
-  if (!SITE) return { url: pageUrl, close: async () => {} };
-  return serve(path.dirname(PAGE));
+// Where the page is opened: pisica.html from disk, or the site's folder served from the loopback; its
+// address, and what to stop after.
+async function place(site) {
+  if (!site) return { url: pageUrl, close: async () => {} };
+  return serve(site);
 }
 
 async function expectScreen(engine, label, bytes, lang = "ro") {
   const ref = reference(bytes, SAMPLE, lang);
-  const want = sha256(rgbaOf(ref.png));
+  const want = ref.hash;
   const got = await engine.run(SCREEN);
   assert.deepEqual(got.size, [WINDOW.width, WINDOW.height], `${engine.name} ${label}: the canvas' backing store`);
   assert.deepEqual(got.words, wordsOf(bytes, SAMPLE, got.ended, lang), `${engine.name} ${label}: the live region's words`);
@@ -67,15 +69,25 @@ async function playGame(engine, url, lang = "ro") {
   await engine.open(lang === "ro" ? url : url + "?lang=" + lang);
   await until(engine, IDLE, "the intro");
   assert.deepEqual(await engine.run(LANG), [lang, AGAIN[lang]], `${engine.name}: the page's language`);
-  await expectScreen(engine, lang + "-intro", "", lang);
-  for (let i = 1; i < keys.length; i++) {
-    await engine.press(key(keys[i - 1]).press);
-    await until(engine, IDLE, "the wait after " + keys[i - 1]);
-    await expectScreen(engine, `${lang}-key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)), lang);
+  await wholeGame({
+    label: lang + "-",
+    give: async (k) => { await engine.press(key(k).press); await until(engine, IDLE, "the wait after " + k); },
+    end: async (k) => { await engine.press(key(k).press); await until(engine, ENDED, "the end"); },
+    check: (label, bytes) => expectScreen(engine, label, bytes, lang),
+  });
+}
+
+// Each whole game of GAMES, in its place.
+async function playGames(engine) {
+  for (const [lang, site] of GAMES) {
+    const at = await place(site);
+    try {
+      await engine.open("about:blank");
+      await playGame(engine, at.url, lang);
+    } finally {
+      await at.close();
+    }
   }
-  await engine.press(key(keys[keys.length - 1]).press);
-  await until(engine, ENDED, "the end");
-  await expectScreen(engine, lang + "-after-the-end", bytesOf(keys), lang);
 }
 
 // The way out of the game's screen: F10 mid-game moves the focus to the next control (the file chooser)
@@ -103,32 +115,26 @@ async function wayOut(engine) {
 
 test("Firefox ESR plays the whole game as Chromium does, and its way out", async () => {
   const engine = await firefox();
-  const at = await place();
   try {
-    for (const lang of LANGS) await playGame(engine, at.url, lang);
+    await playGames(engine);
     await wayOut(engine);
     assert.deepEqual(engine.errors, []);
   } finally {
     await engine.close();
-    await at.close();
   }
 });
 
 test("WebKitGTK plays the whole game as Chromium does, its way out, and a game by the on-screen keys", async () => {
   const engine = await webkit();
-  const at = await place();
   try {
     assert.match(engine.version, /^2\./);
-    for (const lang of LANGS) {
-      await engine.open("about:blank");
-      await playGame(engine, at.url, lang);
-    }
+    await playGames(engine);
     await wayOut(engine);
 
     // The on-screen keys, shown by their switch; each tap as a finger gives it: a touch pointerdown on
     // the key, then the tap's click, which must not press it twice.
     await engine.open("about:blank");
-    await engine.open(at.url);
+    await engine.open(pageUrl);
     await until(engine, IDLE, "the intro");
     await engine.click("#arata-taste");
     assert.equal(await engine.run("return getComputedStyle(document.getElementById('taste')).display"), "grid");
@@ -139,16 +145,13 @@ test("WebKitGTK plays the whole game as Chromium does, its way out, and a game b
                                                           isPrimary: true, button: 0 }));
       key.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, detail: 1 }));
       return true;`);
-    for (let i = 1; i < taps.length; i++) {
-      await tap(taps[i - 1]);
-      await until(engine, IDLE, "the wait after a tap on " + taps[i - 1]);
-      await expectScreen(engine, `tap${i}`, taps.slice(0, i).join(""));
-    }
-    await tap(taps[taps.length - 1]);
-    await until(engine, ENDED, "Joaca din nou");
-    await expectScreen(engine, "tap-end", taps.join(""));
+    await wholeGame({
+      keys: taps, label: "tap-",
+      give: async (d) => { await tap(d); await until(engine, IDLE, "the wait after a tap on " + d); },
+      end: async (d) => { await tap(d); await until(engine, ENDED, "Joaca din nou"); },
+      check: (label, bytes) => expectScreen(engine, label, bytes),
+    });
   } finally {
     await engine.close();
-    await at.close();
   }
 });

@@ -7,7 +7,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SAMPLE, pageUrl, gameKeys, reference, open, start, press, expectCanvas, spoken, serve } = require("./lib");
+const { PAGE, SITE_PAGE, SAMPLE, pageUrl, gameKeys, reference, open, start, press, expectCanvas, spoken, serve } = require("./lib");
 
 // Round 1's four guesses, and the pause after them: the solution panels show the boards.
 const round = gameKeys().slice(0, 9);
@@ -103,7 +103,9 @@ test("markup in a link's boards is shown as text and never runs", async () => {
   }
 });
 
-test("the page's policy: its own scripts run, a script or an image from elsewhere is refused, and a script put in", async () => {
+// pisica.html's policy, and the site's page's, which lets it load its manifest, icons and worker from its
+// own folder too.
+for (const [which, file] of [["the page", PAGE], ["the site's page", SITE_PAGE]]) test(`${which}'s policy: its own scripts run, a script or an image from elsewhere is refused, and a script put in`, async () => {
   // Another origin that the browser may reach, the loopback: only the page's policy stands in the way.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-elsewhere-"));
   fs.writeFileSync(path.join(dir, "x.js"), "window.atacat = 3;");
@@ -112,7 +114,7 @@ test("the page's policy: its own scripts run, a script or an image from elsewher
   const b = await open();
   try {
     const { page } = b;
-    await start(page);
+    await start(page, "file://" + file);
     const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute("content");
     const directives = Object.fromEntries(policy.split(/;\s*/).map((d) => d.split(" ")).map(([n, ...v]) => [n, v]));
     for (const name of ["default-src", "object-src", "base-uri", "form-action"])
@@ -121,7 +123,7 @@ test("the page's policy: its own scripts run, a script or an image from elsewher
     assert.ok(!/'unsafe-|[:*]/.test(policy.replace("'wasm-unsafe-eval'", "")), "no unsafe source, no scheme, no host: " + policy);
     // Its hashes are of the page as written: every letter beyond ASCII as an escape, so that the browser
     // decodes the page in its fast pass (bench/README.md).
-    assert.doesNotMatch(fs.readFileSync(PAGE, "latin1"), /[^\x00-\x7f]/);
+    assert.doesNotMatch(fs.readFileSync(file, "latin1"), /[^\x00-\x7f]/);
 
     const refused = await page.evaluate(async (base) => {
       const seen = [];

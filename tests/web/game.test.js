@@ -7,10 +7,10 @@ const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const { test } = require("node:test");
-const { PAGE, SITE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, open, start, idle, press, expectCanvas, logOf, reference } = require("./lib");
+const { PAGE, WINDOW, pageUrl, gameKeys, scenarioKeys, key, bytesOf, open, start, idle, press, expectCanvas, logOf, reference,
+        playGame } = require("./lib");
 
 const keys = gameKeys();
-const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 
 test("the page from disk: title, canvas, focus, a whole game, the end and a fresh game", async () => {
   const b = await open();
@@ -26,13 +26,10 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
     const box = await page.locator("canvas").boundingBox();
     assert.deepEqual([box.width, box.height], [WINDOW.width, WINDOW.height]);
 
-    await expectCanvas(page, "intro", "");
-    for (let i = 1; i < keys.length; i++) {
-      await press(page, [keys[i - 1]]);
-      await expectCanvas(page, `key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)));
-      // One paragraph a wait: on round 1's screen, the round's start, then an echo and the next prompt
-      // at each key; at its pause the last echo and both panels whole, each row with its places' words.
-      // Round 2's log holds nothing of round 1.
+    // One paragraph a wait: on round 1's screen, the round's start, then an echo and the next prompt at
+    // each key; at its pause the last echo and both panels whole, each row with its places' words.
+    // Round 2's log holds nothing of round 1.
+    const each = async (i) => {
       const { waits } = await logOf(page);
       if (i === 1) assert.deepEqual(waits[0].map((t) => t.trim()), ["Prima runda",
         "Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia plus coloana este un numar impar",
@@ -45,21 +42,18 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
           "Solutia corecta", "- $ -: gresit, corect, gresit", "$ - $: corect, gresit, corect", "- $ -: gresit, corect, gresit"]);
       }
       if (i === 10) assert.deepEqual(waits.map((w) => w[0].trim()), ["Runda doi"]);
-    }
-
+    };
     // The key after the final score ends the game: the picture stays, a button offers a new game. The
     // page says the end, the score first, in the log before the button takes the focus.
-    await page.evaluate(() => {
+    const beforeEnd = () => page.evaluate(() => {
       window.order = [];
       new MutationObserver((changes) => changes.forEach((c) => c.addedNodes.forEach((n) => window.order.push(n.textContent))))
         .observe(document.getElementById("voce"), { childList: true });
       document.addEventListener("focusin", (e) => window.order.push("focus " + e.target.id));
     });
-    await page.keyboard.press(key(keys[keys.length - 1]).press);
+    await playGame(page, { each, beforeEnd });
     const button = page.getByRole("button", { name: "Joaca din nou", exact: true });
-    await button.waitFor({ state: "visible" });
     await page.waitForFunction(() => document.activeElement.id === "din-nou");
-    await expectCanvas(page, "after-the-end", bytesOf(keys));
     assert.deepEqual(await page.evaluate(() => window.order),
                      [reference(bytesOf(keys)).texts[0] + "\nJocul s-a terminat.", "focus din-nou"]);
     // A click elsewhere gives the keys back to the canvas; keys there reach no game now.
@@ -120,10 +114,9 @@ test("the page from a loopback static server plays as from disk", async () => {
     await start(b.page, url);
     await press(b.page, keys.slice(0, 9));
     await expectCanvas(b.page, "loopback-round", bytesOf(keys.slice(0, 9)));
-    // One file: the page asks for nothing beyond itself; the site's, nothing beyond its own folder (its
-    // manifest, its icons and its worker, which this server has not: the page plays all the same).
-    if (SITE) assert.ok(requests.every((r) => r.startsWith(url.replace(/pisica\.html$/, ""))), requests.join(" "));
-    else assert.deepEqual(requests, [url]);
+    // One file: the page asks for nothing beyond itself (the site's page, app.test.js, nothing beyond
+    // its own folder).
+    assert.deepEqual(requests, [url]);
     assert.deepEqual(b.blocked, []);
   } finally {
     await b.close();

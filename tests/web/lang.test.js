@@ -4,10 +4,9 @@
 "use strict";
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
-const { SAMPLE, pageUrl, gameKeys, key, open, start, idle, press, expectCanvas } = require("./lib");
+const { SAMPLE, pageUrl, gameKeys, bytesOf, open, start, idle, press, expectCanvas, playGame } = require("./lib");
 
 const keys = gameKeys();
-const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 const button = (page, name) => page.getByRole("button", { name, exact: true });
 
 // The page's words in the markup and the footer, as a player reads them.
@@ -34,19 +33,17 @@ const ROMANIAN = {
   failed: "Tentativa nereusita ...",
 };
 const WORDS = {
-  en: { page: ENGLISH, again: "Play again" },
+  en: { page: ENGLISH },
   hu: {
     page: { lang: "hu", canvas: "A játék képernyője", log: "Ami a képernyőn áll", keys: "A játék billentyűi",
             footer: ["Menü", "Válaszd ki a játék tábláit (matrice.in)", "A te tábláid", "Billentyűk a képernyőn",
                      "Felolvasás", ...others("hu")],
             failed: "Sikertelen próbálkozás..." },
-    again: "Játssz újra",
   },
   uk: {
     page: { lang: "uk", canvas: "Екран гри", log: "Що написано на екрані", keys: "Клавіші гри",
             footer: ["Меню", "Обери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", "Читати вголос", ...others("uk")],
             failed: "Невдала спроба..." },
-    again: "Грати знову",
   },
 };
 
@@ -61,14 +58,7 @@ for (const lang of Object.keys(WORDS)) {
       assert.equal(await button(page, "Română").getAttribute("lang"), "ro");
       assert.equal(await button(page, OWN_NAMES[lang]).count(), 0);
 
-      await expectCanvas(page, `${lang}-intro`, "", SAMPLE, lang);
-      for (let i = 1; i < keys.length; i++) {
-        await press(page, [keys[i - 1]]);
-        await expectCanvas(page, `${lang}-key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)), SAMPLE, lang);
-      }
-      await page.keyboard.press(key(keys[keys.length - 1]).press);
-      await button(page, WORDS[lang].again).waitFor({ state: "visible" });
-      await expectCanvas(page, `${lang}-after-the-end`, bytesOf(keys), SAMPLE, lang);
+      await playGame(page, { lang, label: lang + "-" });
       assert.deepEqual(b.errors, []);
     } finally {
       await b.close();
@@ -181,6 +171,8 @@ test("the page's own file button, in the page's language, opens the browser's ch
   }
 });
 
+// The footer's controls in the menu, named in English, the other languages among them; on a phone held
+// sideways, where the menu has least room, and a whole game by taps on the larger one.
 test("touch: a whole game in English by taps on a phone held sideways, its controls in English in its menu", async () => {
   const taps = keys.map((k, i) => (/^[0-9]$/.test(k) ? k : "50948"[i % 5]));
   for (const viewport of [{ width: 844, height: 390 }, { width: 667, height: 375 }]) {
@@ -189,7 +181,6 @@ test("touch: a whole game in English by taps on a phone held sideways, its contr
       const { page } = b;
       const label = `en-touch-${viewport.width}x${viewport.height}`;
       await start(page, pageUrl + "?lang=en");
-      // The footer's controls are in the menu, named in English; the other language among them.
       await button(page, "Menu").tap();
       const shown = await page.evaluate(() => [...document.querySelectorAll("#comenzi button")].map((el) => {
         const r = el.getBoundingClientRect();
@@ -199,15 +190,14 @@ test("touch: a whole game in English by taps on a phone held sideways, its contr
       assert.deepEqual(shown, [["Choose the game's boards (matrice.in)", true], ["Your boards", true],
                                ["On-screen keys", true], ["Read aloud", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
       await button(page, "Menu").tap();
-      await expectCanvas(page, `${label}-intro`, "", SAMPLE, "en");
-      for (let i = 1; i <= taps.length; i++) {
-        await page.locator("#taste button", { hasText: new RegExp(`^${taps[i - 1]}$`) }).tap();
-        if (i === taps.length) break;
-        await idle(page);
-        await expectCanvas(page, `${label}-tap${i}`, taps.slice(0, i).join(""), SAMPLE, "en");
+      if (viewport.width === 844) await playGame(page, { keys: taps, lang: "en", label: label + "-", tap: true });
+      else {
+        for (const digit of taps.slice(0, 9)) {
+          await button(page, digit).tap();
+          await idle(page);
+        }
+        await expectCanvas(page, `${label}-round`, taps.slice(0, 9).join(""), SAMPLE, "en");
       }
-      await button(page, "Play again").waitFor({ state: "visible" });
-      await expectCanvas(page, `${label}-end`, taps.join(""), SAMPLE, "en");
       assert.deepEqual(b.errors, []);
     } finally {
       await b.close();

@@ -10,6 +10,7 @@ const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
+const { script, screenWords } = require("../kit/words");
 
 let chromium;
 try {
@@ -31,6 +32,8 @@ const pageUrl = "file://" + PAGE;
 if (!fs.existsSync(PAGE)) throw new Error(`no ${PAGE}: build it with 'make web'`);
 // The page is the site's (build-web/site/index.html) when its manifest lies beside it.
 const SITE = fs.existsSync(path.join(path.dirname(PAGE), "manifest.webmanifest"));
+// The site's page, which the tests of pisica.html play where it differs from it (PISICA_SITE: the site's folder).
+const SITE_PAGE = path.join(process.env.PISICA_SITE || path.join(path.dirname(PAGE), "site"), "index.html");
 
 // What the window tests play too (../scenarios.json; ../README.md tells its format).
 const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
@@ -61,26 +64,49 @@ function key(name) {
   throw new Error("no such key on the page: " + name);
 }
 
-const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
+// The bytes the game reads for these keys.
+const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 
-// pisica-headless's escapes for a byte string.
-function script(bytes) {
-  let s = "";
-  for (const c of bytes) s += c === "\\" ? "\\\\" : c.charCodeAt(0) < 32 || c.charCodeAt(0) > 126
-    ? "\\x" + c.charCodeAt(0).toString(16).padStart(2, "0") : c;
-  return s;
-}
+const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
 
 // What pisica-headless shows where it waits after these bytes: its canvas as a PNG, the texts of its
 // current screen (PISICA_TEXT: one a line, Latin-1), what a listener hears of that screen (PISICA_WORDS:
 // the words of every wait since the screen began, UTF-8, the panels' rows with their places' words) and
-// what it told stderr; in the language `lang` (--lang). The same bytes, data and language give the same
-// answer, so each is asked once.
+// what it told stderr; in the language `lang` (--lang); and `hash`, the SHA-256 of its canvas' RGBA
+// pixels, as the page's canvas is hashed. The same pisica-headless, bytes, data and language give the
+// same answer, so each is asked once: in the test's process, and with PISICA_REFERENCES (a folder the
+// build gives the web tests) once for all of them, the folder keeping only the answers of the
+// pisica-headless they now play against.
 const references = new Map();
 function reference(bytes, data = SAMPLE, lang = "ro") {
   const id = sha256(Buffer.concat([Buffer.from(bytes, "latin1"), Buffer.from([0]), data || Buffer.from("-")])) + !!data + lang;
-  if (!references.has(id)) references.set(id, runHeadless(bytes, data, lang));
+  if (!references.has(id)) references.set(id, kept(id, () => runHeadless(bytes, data, lang)));
   return references.get(id);
+}
+
+let keptIn = null;
+function kept(id, make) {
+  if (!process.env.PISICA_REFERENCES) return make();
+  if (!keptIn) {
+    keptIn = path.join(process.env.PISICA_REFERENCES, sha256(fs.readFileSync(HEADLESS)));
+    fs.mkdirSync(keptIn, { recursive: true });
+    // Another pisica-headless's answers, from an earlier build, once nothing has used them for an hour.
+    for (const other of fs.readdirSync(process.env.PISICA_REFERENCES)) {
+      const dir = path.join(process.env.PISICA_REFERENCES, other);
+      if (dir !== keptIn && Date.now() - fs.statSync(dir).mtimeMs > 3600e3) fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  const file = path.join(keptIn, sha256(id) + ".json");
+  if (fs.existsSync(file)) {
+    const r = JSON.parse(fs.readFileSync(file, "utf8"));
+    return { ...r, png: Buffer.from(r.png, "base64") };
+  }
+  const r = make();
+  // Written whole under another name, then renamed: a test beside it reads it whole or not at all.
+  const part = `${file}.${process.pid}`;
+  fs.writeFileSync(part, JSON.stringify({ ...r, png: r.png.toString("base64") }));
+  fs.renameSync(part, file);
+  return r;
 }
 function runHeadless(bytes, data, lang) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-ref-"));
@@ -93,15 +119,17 @@ function runHeadless(bytes, data, lang) {
     // 3: it waits past its keys, as the page does; 0: the keys ended the game.
     if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
     const texts = fs.readFileSync(text, "latin1").split("\n").slice(0, -1);
-    const lines = fs.readFileSync(heard, "utf8").split("\n").slice(0, -1);
-    const words = lines.slice(lines.lastIndexOf("screen") + 1).filter((l) => l.startsWith("= ")).map((l) => l.slice(2));
-    return { png: fs.readFileSync(png), texts, words, stderr: run.stderr.replace(/pisica-headless: the game waits.*\n/, "") };
+    const words = screenWords(fs.readFileSync(heard, "utf8"));
+    const canvas = fs.readFileSync(png);
+    return { png: canvas, hash: sha256(rgbaOf(canvas)), texts, words,
+             stderr: run.stderr.replace(/pisica-headless: the game waits.*\n/, "") };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
-// The RGBA pixels of an 8-bit RGB PNG, as stb_image_write saves it.
+// The RGBA pixels of an 8-bit RGB PNG, as stb_image_write saves it: each row unfiltered by its own
+// filter, one loop a filter (a test decodes a picture at every wait).
 function rgbaOf(png) {
   let w = 0, h = 0;
   const idat = [];
@@ -116,21 +144,33 @@ function rgbaOf(png) {
     at += 12 + len;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat)), stride = w * 3;
-  const rgb = Buffer.alloc(stride * h), out = Buffer.alloc(w * h * 4);
+  const rgb = new Uint8Array(stride * h), out = Buffer.alloc(w * h * 4);
   for (let y = 0; y < h; y++) {
-    const filter = raw[y * (stride + 1)];
-    for (let i = 0; i < stride; i++) {
-      const x = raw[y * (stride + 1) + 1 + i];
-      const a = i >= 3 ? rgb[y * stride + i - 3] : 0, b = y ? rgb[(y - 1) * stride + i] : 0;
-      const c = i >= 3 && y ? rgb[(y - 1) * stride + i - 3] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      rgb[y * stride + i] = (x + pred) & 255;
+    const filter = raw[y * (stride + 1)], from = y * (stride + 1) + 1, row = y * stride, up = row - stride;
+    if (filter === 0) {
+      rgb.set(raw.subarray(from, from + stride), row);
+    } else if (filter === 1) {
+      for (let i = 0; i < stride; i++) rgb[row + i] = raw[from + i] + (i >= 3 ? rgb[row + i - 3] : 0);
+    } else if (filter === 2) {
+      for (let i = 0; i < stride; i++) rgb[row + i] = raw[from + i] + (y ? rgb[up + i] : 0);
+    } else if (filter === 3) {
+      for (let i = 0; i < stride; i++)
+        rgb[row + i] = raw[from + i] + (((i >= 3 ? rgb[row + i - 3] : 0) + (y ? rgb[up + i] : 0)) >> 1);
+    } else if (filter === 4) {
+      for (let i = 0; i < stride; i++) {
+        const a = i >= 3 ? rgb[row + i - 3] : 0, b = y ? rgb[up + i] : 0, c = i >= 3 && y ? rgb[up + i - 3] : 0;
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        rgb[row + i] = raw[from + i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+      }
+    } else {
+      throw new Error("a PNG row with filter " + filter);
     }
   }
-  for (let i = 0; i < w * h; i++) {
-    rgb.copy(out, i * 4, i * 3, i * 3 + 3);
-    out[i * 4 + 3] = 255;
+  for (let i = 0, o = 0; i < w * h * 3; i += 3, o += 4) {
+    out[o] = rgb[i];
+    out[o + 1] = rgb[i + 1];
+    out[o + 2] = rgb[i + 2];
+    out[o + 3] = 255;
   }
   return out;
 }
@@ -245,7 +285,7 @@ async function expectCanvas(page, label, bytes, data = SAMPLE, lang = "ro") {
   const ref = reference(bytes, data, lang);
   const ended = await page.evaluate(() => !document.getElementById("sfarsit").hidden);
   await expectWords(page, label, wordsOf(bytes, data, ended, lang), lang);
-  const want = sha256(rgbaOf(ref.png));
+  const want = ref.hash;
   const got = await page.evaluate(async () => {
     const c = document.getElementById("ecran");
     const d = c.getContext("2d").getImageData(0, 0, c.width, c.height);
@@ -259,6 +299,45 @@ async function expectCanvas(page, label, bytes, data = SAMPLE, lang = "ro") {
   const shown = await page.evaluate(() => document.getElementById("ecran").toDataURL("image/png"));
   fs.writeFileSync(stem + "-page.png", Buffer.from(shown.split(",")[1], "base64"));
   assert.fail(`${label}: the canvas differs from pisica-headless's; see ${stem}-expected.png and -page.png`);
+}
+
+// A whole game (`keys`, the window tests' by default), checked at every wait against pisica-headless
+// for the keys so far, whatever drives the browser: `check(label, bytes, i)` checks the intro (i = 0)
+// and the wait after each key i that `give` gives (it returns once the game waits again); `end` gives
+// the last key, which ends the game, and returns once the page says so; the end is checked too.
+async function wholeGame({ keys = gameKeys(), label = "", give, end, check }) {
+  await check(label + "intro", "", 0);
+  for (let i = 1; i < keys.length; i++) {
+    await give(keys[i - 1]);
+    await check(`${label}key${i}-${keys[i - 1]}`, bytesOf(keys.slice(0, i)), i);
+  }
+  await end(keys[keys.length - 1]);
+  await check(label + "after-the-end", bytesOf(keys), keys.length);
+}
+
+// The page's "Joaca din nou" in each language the tests play.
+const AGAIN = { ro: "Joaca din nou", en: "Play again", hu: "Játssz újra", uk: "Грати знову" };
+
+// A whole game in Chromium's `page`, already at its intro, in `lang` on `data`: each key pressed, or with
+// `tap` tapped on its on-screen key; each wait's canvas and live region compared (expectCanvas), then
+// `each(i)` for what a test checks more at wait i; `beforeEnd()` just before the last key; the end is the
+// page's "Joaca din nou" (in `lang`) shown.
+async function playGame(page, { keys = gameKeys(), lang = "ro", data = SAMPLE, label = "", tap = false,
+                                each = async () => {}, beforeEnd = async () => {} } = {}) {
+  const give = (k) => (tap ? page.getByRole("button", { name: k, exact: true }).tap() : page.keyboard.press(key(k).press));
+  await wholeGame({
+    keys, label,
+    give: async (k) => { await give(k); await idle(page); },
+    end: async (k) => {
+      await beforeEnd();
+      await give(k);
+      await page.getByRole("button", { name: AGAIN[lang], exact: true }).waitFor({ state: "visible" });
+    },
+    check: async (l, bytes, i) => {
+      await expectCanvas(page, l, bytes, data, lang);
+      if (i < keys.length) await each(i);
+    },
+  });
 }
 
 // pisica-headless --check on these bytes: its exit status, standard output and standard error.
@@ -427,5 +506,6 @@ async function webkit(env = {}) {
   }
 }
 
-module.exports = { firefox, webkit, sleep, PAGE, SITE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, reference, rgbaOf, sha256, check,
-                   open, start, idle, press, expectCanvas, logOf, expectWords, wordsOf, END, spoken, serve };
+module.exports = { PAGE, SITE, SITE_PAGE, SAMPLE, ARTIFACTS, WINDOW, pageUrl, gameKeys, scenarioKeys, key, bytesOf, reference, rgbaOf, sha256,
+                   check, open, start, idle, press, expectCanvas, logOf, expectWords, wordsOf, END, AGAIN, spoken, serve,
+                   wholeGame, playGame, firefox, webkit, sleep };

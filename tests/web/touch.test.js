@@ -1,14 +1,15 @@
 // The page on phones and tablets: Chromium with a touch screen, at the sizes of phones and tablets held
-// either way. A whole game played by tapping the on-screen keys alone, compared at every wait with
-// pisica-headless; the layout measured (every digit in sight and big enough, nothing scrolls, nothing
-// covers what the game draws); and, with a mouse and a keyboard, the page as it was.
+// either way. A whole game played by tapping the on-screen keys alone in each of the page's four layouts,
+// compared at every wait with pisica-headless; the layout measured at every size (every digit in sight and
+// big enough, nothing scrolls, nothing covers what the game draws); and, with a mouse and a keyboard, the
+// page as it was.
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
 const { ARTIFACTS, PAGE, WINDOW, pageUrl, gameKeys, key, reference, rgbaOf, open, start, idle, press, expectCanvas,
-        logOf } = require("./lib");
+        logOf, playGame } = require("./lib");
 
 const DIGITS = [..."1234567890"];
 // The whole game of the keyboard tests, with a digit wherever they press another key (at a pause and at
@@ -134,19 +135,24 @@ async function checkControls(page, label, tap = true) {
   return inMenu;
 }
 
+// The sizes of phones and tablets held either way. The layout is one of four: a phone sideways (the
+// keys beside the game, the footer's controls in a menu), a phone upright (the keys below, the hint to
+// turn it), a tablet upright and a tablet sideways (the controls in the footer's row). A whole game is
+// played by taps at the first size of each (`game`); at the others, round 1, then a row out of range
+// that ends the game, each wait of round 1 and the end checked.
 const viewports = [
-  { width: 844, height: 390 },   // a phone held sideways
-  { width: 390, height: 844 },   // the same phone upright
-  { width: 768, height: 1024 },  // a tablet upright
-  { width: 1024, height: 768 },  // a tablet held sideways
-  { width: 360, height: 640 },   // a small phone upright
-  { width: 667, height: 375 },   // a small phone held sideways
-  { width: 640, height: 360 },   // a smaller one
+  { width: 844, height: 390, game: true },   // a phone held sideways
+  { width: 390, height: 844, game: true },   // the same phone upright
+  { width: 768, height: 1024, game: true },  // a tablet upright
+  { width: 1024, height: 768, game: true },  // a tablet held sideways
+  { width: 360, height: 640 },               // a small phone upright
+  { width: 667, height: 375 },               // a small phone held sideways
+  { width: 640, height: 360 },               // a smaller one
 ];
 
-for (const viewport of viewports) {
+for (const { game, ...viewport } of viewports) {
   const label = `${viewport.width}x${viewport.height}`;
-  test(`touch ${label}: the layout, and a whole game played by taps alone`, async () => {
+  test(`touch ${label}: the layout, and ${game ? "a whole game" : "round 1 and an end"} played by taps alone`, async () => {
     const b = await open({ viewport, touch: true });
     try {
       const { page } = b;
@@ -159,24 +165,18 @@ for (const viewport of viewports) {
       // Upright on a phone the page suggests turning it; sideways, or on a tablet, it does not.
       assert.equal(m.turn, viewport.width < viewport.height && viewport.width < 600, `${label}: the hint to turn`);
 
-      await expectCanvas(page, `touch-${label}-intro`, "");
-      for (let i = 1; i < taps.length; i++) {
-        await tap(page, [taps[i - 1]]);
-        await expectCanvas(page, `touch-${label}-tap${i}`, taps.slice(0, i).join(""));
-        // Round 1's panels: the picture of the page as a player sees it.
-        if (i === 9) {
-          await page.waitForTimeout(200);  // the pressed key's light goes out
-          await page.screenshot({ path: path.join(ARTIFACTS, `web-phone-${label}.png`) });
-        }
-      }
-      // The keys never took the keyboard's place: the canvas kept the focus all along.
-      assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
-      await keyOf(page, taps[taps.length - 1]).tap();
-      const again = page.getByRole("button", { name: "Joaca din nou", exact: true });
-      await again.waitFor({ state: "visible" });
-      await expectCanvas(page, `touch-${label}-end`, taps.join(""));
+      // Round 1's panels: the picture of the page as a player sees it.
+      const picture = async () => {
+        await page.waitForTimeout(200);  // the pressed key's light goes out
+        await page.screenshot({ path: path.join(ARTIFACTS, `web-phone-${label}.png`) });
+      };
+      // The keys never take the keyboard's place: the canvas keeps the focus all along.
+      const focused = async () => assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
+      const played = game ? taps : [...taps.slice(0, 10), "4", "9"];
+      await playGame(page, { keys: played, label: `touch-${label}-`, tap: true, beforeEnd: focused,
+                             each: async (i) => { if (i === 9) await picture(); } });
       // A tap on "Joaca din nou" starts a fresh game, played by taps again.
-      await again.tap();
+      await page.getByRole("button", { name: "Joaca din nou", exact: true }).tap();
       await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);
       await tap(page, taps.slice(0, 3));
       await expectCanvas(page, `touch-${label}-again`, taps.slice(0, 3).join(""));

@@ -32,13 +32,8 @@ by_ear() {
     # What the listener hears at each wait, as pisica-headless hears it: the screen's words so far.
     (cd "$E2E_REFS" && PISICA_KEYS=$script PISICA_WORDS="$E2E_WORK/heard" timeout 20 "$headless" --lang "$lang" \
         >/dev/null 2>&1) || e2e_fail "pisica-headless --lang $lang did not play the game"
-    awk -v name="$name" '
-        $0 == "screen" { n = 0 }
-        /^= / { line[++n] = substr($0, 3) }
-        $0 == "wait" {
-            print "wait"; print "name " name; print "control type 50030"; print "live setting 1"
-            for (i = 1; i <= n; i++) print "= " line[i]
-        }' "$E2E_WORK/heard" >"$E2E_WORK/expected"
+    python3 "$(dirname "$0")/../kit/words.py" --waits "$E2E_WORK/heard" "name $name" "control type 50030" "live setting 1" \
+        >"$E2E_WORK/expected" || e2e_fail "pisica-headless's record of the words is not well formed"
 
     app_start "$E2E_GAME_DIR" wine "$exe" --lang "$lang"
     timeout 120 wine "$client" "${bytes[@]}" >"$E2E_WORK/read" 2>"$E2E_WORK/client.err" </dev/null
