@@ -18,11 +18,9 @@ of the one before have all come (nothing more for 50 ms); the clock starts as th
 process it starts is stopped at the end. Exit status 1, with a message, when any of it fails or takes
 too long.
 """
-import ctypes
 import os
 import selectors
 import shutil
-import signal
 import socket
 import subprocess
 import sys
@@ -30,39 +28,17 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xkeys import GAME_KEYS, XKeys, stop  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data", "matrice.in")
-# A whole game on the sample: "1" to play, five rounds of four guesses (row, column) and the pause's
-# key, then the key that closes the final score.
-GAME_KEYS = "1" + "112233121" * 5 + "1"
 QUIET = 0.05  # seconds without a new message: the key's words have all come
 
 
 def fail(message):
     print("key_speech.py: " + message, file=sys.stderr)
     sys.exit(1)
-
-
-class XKeys:
-    """Keys into the X server through XTest, as a keyboard gives them."""
-
-    def __init__(self):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x.XFlush.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.display = self.x.XOpenDisplay(None)
-        if not self.display:
-            fail("no X server on DISPLAY")
-
-    def press(self, character):
-        code = self.x.XKeysymToKeycode(self.display, ord(character))
-        self.xtst.XTestFakeKeyEvent(self.display, code, True, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, code, False, 0)
-        self.x.XFlush(self.display)
 
 
 class Relay(threading.Thread):
@@ -152,15 +128,6 @@ def until(what, seconds, check):
         time.sleep(0.002)
 
 
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-
-
 def bring_up(work, env):
     """speech-dispatcher on a socket of its own, its module noting each message in work/said."""
     conf = os.path.join(work, "speechd")
@@ -229,7 +196,7 @@ def main():
         relay.start()
         game_env = {**env, "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(work, "game.sock"),
                     "SPEECHD_CMD": "/bin/false"}
-        keys = XKeys()
+        keys = XKeys(fail)
         times, firsts, idle_ticks = [], [], None
         while len(times) < wanted:
             playing = start([game, "--voice", DATA], game_env, cwd=work)

@@ -15,14 +15,15 @@ the screen reader's client itself (Atspi, through GObject introspection). Each k
 once the words of the one before have come; the clock starts as the key is sent. Every process it
 starts is stopped at the end. Exit status 1, with a message, when any of it fails or takes too long.
 """
-import ctypes
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xkeys import GAME_KEYS, XKeys, stop  # noqa: E402
 
 import gi
 
@@ -31,36 +32,11 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data", "matrice.in")
-# A whole game on the sample: "1" to play, five rounds of four guesses (row, column) and the pause's
-# key, then the key that closes the final score.
-GAME_KEYS = "1" + "112233121" * 5 + "1"
 
 
 def fail(message):
     print("key_words.py: " + message, file=sys.stderr)
     sys.exit(1)
-
-
-class XKeys:
-    """Keys into the X server through XTest, as a keyboard gives them."""
-
-    def __init__(self):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x.XFlush.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.display = self.x.XOpenDisplay(None)
-        if not self.display:
-            fail("no X server on DISPLAY")
-
-    def press(self, character):
-        code = self.x.XKeysymToKeycode(self.display, ord(character))
-        self.xtst.XTestFakeKeyEvent(self.display, code, True, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, code, False, 0)
-        self.x.XFlush(self.display)
 
 
 def start(command, env, **options):
@@ -101,15 +77,6 @@ def bring_up(work, env):
     return [launcher, bus]
 
 
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-
-
 def main():
     if len(sys.argv) != 3:
         fail("usage: key_words.py GAME N")
@@ -121,7 +88,7 @@ def main():
     try:
         processes = bring_up(work, env)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
-        keys = XKeys()
+        keys = XKeys(fail)
         times, firsts = [], []  # a game's first key apart: it finds the game's process cold
         state = {"sent": None, "game": None, "key": 0, "opened": False}
 
