@@ -59,6 +59,17 @@ async function weston(d) {
   return { ...d.env, WAYLAND_DISPLAY: "wayland-orca", SDL_VIDEODRIVER: "wayland", MESA_SHADER_CACHE_DISABLE: "true" };
 }
 
+// The intro, said once and whole once the game's window is there; what Orca had said by then.
+async function introSaidOnce(d, orca, app, quiet) {
+  const intro = said(heard([], d.work).join(" "));
+  await until("the intro", 60, () => { d.alive(app); return orca.spoken.some((s) => said(s.text) === intro); });
+  await quiet();
+  const opened = orca.spoken.map((s) => said(s.text));
+  log("opened: " + JSON.stringify(opened));
+  assert.equal(opened.filter((t) => t === intro).length, 1, "the intro, once: " + JSON.stringify(opened));
+  return { intro, opened };
+}
+
 test("Orca follows the window: each wait said in order, the panels with their words, review, the end",
      { timeout: 400000, skip: LATE && "the run with Orca started after the window" }, async () => {
   assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
@@ -72,12 +83,7 @@ test("Orca follows the window: each wait said in order, the panels with their wo
     fs.mkdirSync(folder);
     const app = d.start("pisica", GAME, [DATA], { cwd: folder, env: WAYLAND ? await weston(d) : d.env });
     // The window, its screen, then the intro: said once, whole.
-    const intro = said(heard([], d.work).join(" "));
-    await until("the intro", 60, () => { d.alive(app); return orca.spoken.some((s) => said(s.text) === intro); });
-    await quiet();
-    const opened = orca.spoken.map((s) => said(s.text));
-    log("opened: " + JSON.stringify(opened));
-    assert.equal(opened.filter((t) => t === intro).length, 1, "the intro, once: " + JSON.stringify(opened));
+    const { intro, opened } = await introSaidOnce(d, orca, app, quiet);
     assert.equal(opened.at(-1), intro, "the intro after the window: " + JSON.stringify(opened));
 
     // Round 1 a key at a time: each wait's new words, as one text. The review key after the first row.
@@ -136,12 +142,7 @@ test("Orca started after the window is open: the intro whole, then a key's words
     const orca = turnOn();
     await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
     const { quiet, step } = turns(d, orca, voice);
-    const intro = said(heard([], d.work).join(" "));
-    await until("the intro", 60, () => { d.alive(app); return orca.spoken.some((s) => said(s.text) === intro); });
-    await quiet();
-    const opened = orca.spoken.map((s) => said(s.text));
-    log("opened: " + JSON.stringify(opened));
-    assert.equal(opened.filter((t) => t === intro).length, 1, "the intro, once: " + JSON.stringify(opened));
+    await introSaidOnce(d, orca, app, quiet);
 
     // The round's screen, then its first row.
     for (let i = 0; i < 2; i++) {
