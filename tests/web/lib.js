@@ -70,7 +70,8 @@ const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
 
 // What pisica-headless shows where it waits after these bytes: its canvas as a PNG, the texts of its
-// current screen (PISICA_TEXT: one a line, Latin-1), what a listener hears of that screen (PISICA_WORDS:
+// current screen (PISICA_TEXT: one a line, the bytes the game drew, UTF-8 but for a key's echo, its one
+// byte; kept here byte for byte, a byte a character), what a listener hears of that screen (PISICA_WORDS:
 // the words of every wait since the screen began, UTF-8, the panels' rows with their places' words) and
 // what it told stderr; in the language `lang` (--lang); and `hash`, the SHA-256 of its canvas' RGBA
 // pixels, as the page's canvas is hashed. The same pisica-headless, bytes, data and language give the

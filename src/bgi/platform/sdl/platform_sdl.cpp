@@ -51,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@
 #include "platform.h"
 #include "scale.h"
 #include "speech.h"
+#include "utf8.h"
 #include "voice.h"
 #include "x11_keys.h"
 
@@ -218,15 +220,11 @@ void key_down(const SDL_KeyboardEvent& e) {
 }
 
 // Printable characters come as UTF-8 text: each one that Latin-1 holds becomes its byte.
-void text_input(const char* utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        unsigned cp = *s;
-        int extra = cp < 0x80 ? 0 : (cp & 0xE0) == 0xC0 ? 1 : (cp & 0xF0) == 0xE0 ? 2 : 3;
-        cp &= extra == 0 ? 0x7F : 0x3F >> extra;
-        ++s;
-        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) cp = (cp << 6) | (*s & 0x3F);
-        if (cp >= 0x20 && cp <= 0xFF && cp != 0x7F) push_key(static_cast<unsigned char>(cp));
+void text_input(const char* text) {
+    const std::string_view s(text);
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t c = utf8::next(s, i);
+        if (c >= 0x20 && c <= 0xFF && c != 0x7F) push_key(static_cast<unsigned char>(c));
     }
 }
 
