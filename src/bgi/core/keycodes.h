@@ -11,6 +11,8 @@
 namespace bgi::key {
 
 // The second byte after 0. The keypad with Num Lock off gives the keys it stands for, its centre 76.
+// F2 and F3 have codes as the others, but a backend with a player at its keys keeps them for the voice
+// (voice.h), and they never reach the game there; the headless backend queues whatever its script says.
 enum Code : unsigned char {
     f1 = 59, f2, f3, f4, f5, f6, f7, f8, f9,  // 59 .. 67
     home = 71,
