@@ -29,7 +29,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xkeys import GAME_KEYS, XKeys, stop  # noqa: E402
+from xkeys import GAME_KEYS, XKeys, stop, start as start_quiet, until as until_fail  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data", "matrice.in")
@@ -39,6 +39,14 @@ QUIET = 0.05  # seconds without a new message: the key's words have all come
 def fail(message):
     print("key_speech.py: " + message, file=sys.stderr)
     sys.exit(1)
+
+def start(command, env, **options):
+    return start_quiet(command, env, stdout=subprocess.DEVNULL, **options)
+
+
+def until(what, seconds, check):
+    until_fail(what, seconds, check, fail, 0.002)
+
 
 
 class Relay(threading.Thread):
@@ -113,19 +121,6 @@ class Relay(threading.Thread):
     def since(self, n):
         with self.lock:
             return self.said[n:]
-
-
-def start(command, env, **options):
-    return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, **options)
-
-
-def until(what, seconds, check):
-    end = time.monotonic() + seconds
-    while not check():
-        if time.monotonic() > end:
-            fail(what + ": not within %d s" % seconds)
-        time.sleep(0.002)
 
 
 def bring_up(work, env):

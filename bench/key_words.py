@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xkeys import GAME_KEYS, XKeys, stop  # noqa: E402
+from xkeys import GAME_KEYS, XKeys, stop, start as start_quiet, until as until_fail  # noqa: E402
 
 import gi
 
@@ -38,18 +38,13 @@ def fail(message):
     print("key_words.py: " + message, file=sys.stderr)
     sys.exit(1)
 
-
 def start(command, env, **options):
-    return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, **options)
+    return start_quiet(command, env, stdout=subprocess.PIPE, **options)
 
 
 def until(what, seconds, check):
-    end = time.monotonic() + seconds
-    while not check():
-        if time.monotonic() > end:
-            fail(what + ": not within %d s" % seconds)
-        time.sleep(0.05)
+    until_fail(what, seconds, check, fail, 0.05)
+
 
 
 def bring_up(work, env):

@@ -1,8 +1,10 @@
 """xkeys.py — what the benchmarks that play the game's real window share: the sample game's keys, keys
-typed into the X server through XTest as a keyboard gives them, and a process stopped."""
+typed into the X server through XTest as a keyboard gives them, and their processes started, waited on
+and stopped."""
 import ctypes
 import signal
 import subprocess
+import time
 
 # A whole game on the sample: "1" to play, five rounds of four guesses (row, column) and the pause's
 # key, then the key that closes the final score.
@@ -39,3 +41,18 @@ def stop(process):
             process.wait(5)
         except subprocess.TimeoutExpired:
             process.kill()
+
+
+def start(command, env, stdout=subprocess.DEVNULL, **options):
+    """A process with no input and no error output."""
+    return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.DEVNULL,
+                            **options)
+
+
+def until(what, seconds, check, fail, step=0.05):
+    """Polls `check` every `step` seconds; `fail` says what did not come within `seconds`."""
+    end = time.monotonic() + seconds
+    while not check():
+        if time.monotonic() > end:
+            fail(what + ": not within %d s" % seconds)
+        time.sleep(step)
