@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "text_range.h"
 
@@ -130,6 +131,34 @@ TEST(TextRange, ItIsOnTheWindowWhenItReachesTheCurrentScreen) {
     EXPECT_EQ(line.text(t, -1), L"Linia =\n");
     EXPECT_EQ(line.text(t, 5), L"Linia");
     EXPECT_EQ(line.text(t, 0), L"");
+}
+
+// The caret stands where the line to answer begins, the screen's last text: the line a braille display
+// shows, what a review starts on. It follows each wait's news, and a screen not yet said has it at the end.
+TEST(TextRange, TheCaretIsAtTheStartOfTheLineToAnswer) {
+    bgi::Transcript t = two_screens();
+    const struct {
+        bool new_screen;
+        std::vector<std::string> words;
+        const wchar_t* line;  // the caret's line
+    } steps[] = {
+        {false, {}, L"\u0218apte \u041C\u043E\u043B\u043E\u0434\u0435\u0446\u044C\n"},
+        {false, {"2;", "Coloana ="}, L"Coloana =\n"},
+        {true, {" Solutia ta ", "- * -: neales, ales, neales"}, L"- * -: neales, ales, neales\n"},
+        {true, {}, L""},
+    };
+    for (const auto& s : steps) {
+        t.add({s.new_screen, s.words});
+        TextRange r = bgi::caret(t);
+        EXPECT_EQ(r.start(), r.end());
+        EXPECT_TRUE(r.shown(t));
+        r.expand(t, Unit::line);
+        if (*s.line) {
+            EXPECT_EQ(r.text(t, -1), s.line);
+        } else {
+            EXPECT_EQ(bgi::caret(t).start(), t.text().size());  // nothing said yet: at the end
+        }
+    }
 }
 
 }  // namespace

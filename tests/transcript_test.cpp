@@ -1,5 +1,5 @@
-// The transcript a screen reader reads: news appended, screens one after the other, the current one's
-// lines found; and UTF-8 read as the system's wide characters.
+// The transcript a screen reader reads: news appended, screens one after the other, the line to answer
+// (the screen's last text) kept, the current one's lines found; and UTF-8 read as the system's wide characters.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,12 +18,14 @@ TEST(Transcript, NewsIsAppendedAndANewScreenBeginsAfterTheOldOnes) {
         const wchar_t* text;      // the whole transcript after it
         std::size_t screen_start;
         const wchar_t* current;
+        std::size_t answer;       // where the line to answer begins: the screen's last text
     } steps[] = {
-        {true, {"R A D U", "Doresti?"}, 0, L"R A D U\nDoresti?\n", 0, L"R A D U\nDoresti?"},
-        {false, {}, 17, L"R A D U\nDoresti?\n", 0, L"R A D U\nDoresti?"},
-        {true, {" Prima runda ", "Linia ="}, 17, L"R A D U\nDoresti?\n Prima runda \nLinia =\n", 17, L" Prima runda \nLinia ="},
-        {false, {"1;"}, 39, L"R A D U\nDoresti?\n Prima runda \nLinia =\n1;\n", 17, L" Prima runda \nLinia =\n1;"},
-        {true, {}, 42, L"R A D U\nDoresti?\n Prima runda \nLinia =\n1;\n", 42, L""},
+        {true, {"R A D U", "Doresti?"}, 0, L"R A D U\nDoresti?\n", 0, L"R A D U\nDoresti?", 8},
+        {false, {}, 17, L"R A D U\nDoresti?\n", 0, L"R A D U\nDoresti?", 8},
+        {true, {" Prima runda ", "Linia ="}, 17, L"R A D U\nDoresti?\n Prima runda \nLinia =\n", 17, L" Prima runda \nLinia =", 31},
+        {false, {"1;", "Coloana ="}, 39, L"R A D U\nDoresti?\n Prima runda \nLinia =\n1;\nColoana =\n", 17,
+         L" Prima runda \nLinia =\n1;\nColoana =", 42},
+        {true, {}, 52, L"R A D U\nDoresti?\n Prima runda \nLinia =\n1;\nColoana =\n", 52, L"", 52},
     };
     bgi::Transcript t;
     for (const Step& s : steps) {
@@ -34,12 +36,14 @@ TEST(Transcript, NewsIsAppendedAndANewScreenBeginsAfterTheOldOnes) {
         EXPECT_EQ(t.text(), s.text);
         EXPECT_EQ(t.screen_start(), s.screen_start);
         EXPECT_EQ(t.current_screen(), s.current);
+        EXPECT_EQ(t.answer(), s.answer);
     }
     std::size_t start = 0;
     EXPECT_EQ(t.line_of(3, start), -1);  // an earlier screen
     t.clear();
     EXPECT_TRUE(t.text().empty());
     EXPECT_EQ(t.screen_start(), 0u);
+    EXPECT_EQ(t.answer(), 0u);
 }
 
 TEST(Transcript, TheCurrentScreensLinesAreFound) {

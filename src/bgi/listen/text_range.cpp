@@ -21,6 +21,8 @@ wchar_t small_letter(wchar_t c) {
     return c;
 }
 
+TextRange caret(const Transcript& t) { return {t.answer(), t.answer()}; }
+
 int TextRange::compare(Endpoint mine, const TextRange& other, Endpoint theirs) const {
     const std::size_t a = at(mine), b = other.at(theirs);
     return a < b ? -1 : a > b;

@@ -54,6 +54,10 @@ private:
     std::size_t start_ = 0, end_ = 0;
 };
 
+// The caret, as a client asks for it (the selection): an insertion point where the line to answer begins
+// (transcript.h), so that a braille display shows that line after each key and a review starts there.
+TextRange caret(const Transcript& t);
+
 // A letter as its small letter, for the letters the catalogs write (Latin-1, Latin Extended-A, Romanian's
 // comma letters, Cyrillic); any other character as it is.
 wchar_t small_letter(wchar_t c);

@@ -7,8 +7,9 @@ namespace bgi {
 
 std::size_t Transcript::add(const News& news) {
     const std::size_t at = text_.size();
-    if (news.new_screen) screen_start_ = at;
+    if (news.new_screen) screen_start_ = answer_ = at;
     for (const std::string& word : news.words) {
+        answer_ = text_.size();
         text_ += utf8::wide(word);
         text_ += L'\n';
     }
@@ -39,7 +40,7 @@ std::size_t Transcript::line_start(int line) const {
 
 void Transcript::clear() {
     text_.clear();
-    screen_start_ = 0;
+    screen_start_ = answer_ = 0;
 }
 
 }  // namespace bgi

@@ -7,6 +7,11 @@
 // that a review starts on what the window shows. Each text ends with its line end: an insertion then
 // begins a line of its own, and what is read of it is the new words alone.
 //
+// The line to answer: at each wait the game's screen ends on what the player answers (the intro's question,
+// a row's or a column's prompt, the last panel row at a pause, the score), so the last text heard begins
+// the line where a terminal would hold its caret. A braille display shows the caret's line: there it
+// shows what the player must answer, and the player pans for the rest.
+//
 // Offsets count the text's wide characters (utf8.h's wide: UTF-16 units on Windows, code points on
 // Linux), as the units (text_units.h) and the platforms' text interfaces count them.
 #ifndef PISICA_BGI_LISTEN_TRANSCRIPT_H
@@ -27,6 +32,9 @@ public:
     const std::wstring& text() const { return text_; }
     // Where the current screen begins.
     std::size_t screen_start() const { return screen_start_; }
+    // Where the line to answer begins: the last text of the current screen; the end when the screen has
+    // none yet.
+    std::size_t answer() const { return answer_; }
     // The current screen's words, one a line, without the last line end.
     std::wstring current_screen() const;
     // The line (0 first) of the current screen that holds `offset`, and the offset where that line
@@ -39,6 +47,7 @@ public:
 private:
     std::wstring text_;
     std::size_t screen_start_ = 0;
+    std::size_t answer_ = 0;
 };
 
 }  // namespace bgi
