@@ -31,8 +31,10 @@ group[web]="emscripten binaryen chromium nodejs firefox-esr webkit2gtk-driver xv
 # The test with a real screen reader (web.orca): Orca, with its voice through speech-dispatcher and
 # espeak-ng, PulseAudio for the voice's null sink (parec, in pulseaudio-utils, listens to it), the
 # accessibility bus, the settings (gsettings over dconf), dbus-daemon for a session bus of the test's
-# own; headed Chromium under an X server with a window manager, typed into by xdotool.
-group[orca]="orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils at-spi2-core dbus-daemon dbus-bin gsettings-desktop-schemas libglib2.0-bin dconf-gsettings-backend chromium nodejs xvfb openbox xdotool"
+# own; headed Chromium under an X server with a window manager, typed into by xdotool. brltty for the
+# braille test (e2e.orca.braille): Orca writes its braille line to a brltty of the test's own, whose
+# Virtual driver hands it to a stand-in display; no braille hardware is needed.
+group[orca]="orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils at-spi2-core dbus-daemon dbus-bin gsettings-desktop-schemas libglib2.0-bin dconf-gsettings-backend chromium nodejs xvfb openbox xdotool brltty"
 # The real-window tests: an X server of their own, with and without a window manager, keys, screen
 # captures and picture differences, and Xlib for their helper; weston for the game as a Wayland client,
 # with OpenGL over EGL (Mesa) to show its window and SDL's window decorations for the close button;
@@ -63,6 +65,34 @@ if [[ " ${wanted[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then m
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# Debian's brltty is a system service, started as soon as it is installed and at every boot, that looks
+# for a braille display on the machine's serial, USB and Bluetooth ports. The tests only run one of
+# their own, so a brltty installed here never runs as a service: its systemd unit is masked first (the
+# package leaves a mask of the administrator's in place), and without systemd a policy-rc.d of the
+# install's own, when the system has none, keeps its init script from starting it. A brltty that was
+# installed before is left as it is.
+brltty_off=""
+if [[ " ${missing[*]} " == *" brltty "* ]]; then
+  if [ -d /run/systemd/system ]; then
+    $sudo systemctl mask brltty.service
+  else
+    brltty_off=1
+    if [ ! -e /usr/sbin/policy-rc.d ]; then
+      trap '$sudo rm -f /usr/sbin/policy-rc.d' EXIT
+      $sudo tee /usr/sbin/policy-rc.d >/dev/null <<'POLICY'
+#!/bin/sh
+# No brltty service while the tests' packages are installed; every other as the system would have it.
+case "$1" in brltty*) exit 101 ;; esac
+exit 0
+POLICY
+      $sudo chmod 755 /usr/sbin/policy-rc.d
+    fi
+  fi
+fi
+
 echo "Installing from Debian: ${missing[*]}"
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+# Without systemd, its boot links go too.
+if [ -n "$brltty_off" ]; then $sudo update-rc.d brltty disable >/dev/null 2>&1 || true; fi
