@@ -7,10 +7,15 @@
 // Keys are real X key presses (xdotool), so that Orca sees them first, as it sees a player's, each
 // pressed only once the voice has finished. Every process started is stopped at the end; every wait has
 // a time limit.
+// With a braille display (withOrca's `braille`): a brltty of the desktop's own, its Virtual driver
+// handing each line to a stand-in display of 40 cells on a socket in the work folder, which records
+// them; Orca writes its braille line to that brltty through BrlAPI, on a local socket named after the
+// test, with no key (auth=none). No braille hardware is needed, and no brltty of the system is touched.
 "use strict";
 const assert = require("node:assert/strict");
 const { spawn, spawnSync } = require("node:child_process");
 const fs = require("node:fs");
+const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 
@@ -143,6 +148,52 @@ function accessibility(d, on) {
   }
 }
 
+// The stand-in braille display, and the brltty that drives it; Orca finds it through BRLAPI_HOST. The
+// display announces 40 cells and records every line shown on it (the Virtual driver's "Visual" line, the
+// text of its cells) in `lines`, each with when it came.
+const CELLS = 40;
+async function brailleDisplay(d) {
+  const socket = path.join(d.work, "display.sock");
+  const display = { name: "the braille display", exited: null, lines: [], connections: [] };
+  // A string of the driver's: its backslash escapes undone; the text is UTF-8.
+  const unescape = (s) => s.replace(/\\X([0-9a-fA-F]{2})|\\(.)/g, (_, hex, c) => (hex ? String.fromCharCode(parseInt(hex, 16)) : c));
+  const server = net.createServer((c) => {
+    display.connections.push(c);
+    c.setEncoding("utf8");
+    c.on("error", () => {});
+    c.write(`cells ${CELLS}\n`);
+    let pending = "";
+    c.on("data", (data) => {
+      const lines = (pending + data).split("\n");
+      pending = lines.pop();
+      for (const line of lines) {
+        const m = /^Visual "((?:[^"\\]|\\.)*)"/.exec(line);
+        if (!m) continue;
+        const text = unescape(m[1]).trimEnd();
+        display.lines.push({ at: Date.now(), text });
+        log("braille: " + JSON.stringify(text));
+      }
+    });
+  });
+  await new Promise((resolve, reject) => { server.once("error", reject); server.listen(socket, resolve); });
+  display.stop = async () => {
+    for (const c of display.connections) c.destroy();
+    await new Promise((resolve) => server.close(resolve));
+    display.exited = "closed";
+  };
+  d.processes.push(display);
+
+  // brltty in the foreground, its files in the work folder, no screen, no speech, no configuration file.
+  const dir = path.join(d.work, "brltty");
+  fs.mkdirSync(dir);
+  const api = `:pisica-${process.pid}`;
+  const brltty = d.start("brltty", "brltty", ["-n", "-e", "-q", "-f", "/dev/null", "-U", dir, "-W", dir, "-x", "no", "-s", "no",
+    "-b", "vr", "-d", "client:" + socket, "-A", `auth=none,host=${api}`]);
+  await until("brltty's display", 20, () => { d.alive(brltty); return display.lines.length > 0; });
+  d.env.BRLAPI_HOST = api;
+  return display;
+}
+
 // Orca's settings in the desktop's home: its defaults, but each voice at Orca's rate 90 (of 100; its own
 // default is 50). What it says, and when, is the same; saying it takes half as long, and so do the
 // tests, which wait for every text to be said.
@@ -160,9 +211,10 @@ function orcaSettings(d) {
 
 // Orca, its debug output read as it comes: each text it hands speech-dispatcher is one thing spoken.
 // script(1) runs it in a session of its own, so it is stopped by its own process id.
-function startOrca(d) {
+function startOrca(d, braille = false) {
   orcaSettings(d);
-  const orca = d.start("orca", "script", ["-qfec", "exec orca --debug --debug-file=/dev/stdout", "/dev/null"],
+  const command = `exec orca ${braille ? "--enable braille " : ""}--debug --debug-file=/dev/stdout`;
+  const orca = d.start("orca", "script", ["-qfec", command, "/dev/null"],
                        { keepOutput: true });
   orca.stop = async () => {
     let children = "";
@@ -260,20 +312,22 @@ function turns(d, orca, voice) {
 // Orca's whole debug output is left as `debugCopy`; the desktop is stopped whatever happens.
 // withOrca(debugCopy, body, { late: true }): the desktop comes up with its screen reader off, and
 // body(d, turnOn, voice) turns it on when it likes: turnOn() sets the accessibility settings on and
-// starts Orca, whom it gives.
-async function withOrca(debugCopy, body, { late = false } = {}) {
+// starts Orca, whom it gives. withOrca(debugCopy, body, { braille: true }): Orca writes to a braille
+// display too, which body(d, orca, voice, display) is given (brailleDisplay).
+async function withOrca(debugCopy, body, { late = false, braille = false } = {}) {
   const d = new Desktop();
   let orca = null;
   try {
     await bringUp(d, !late);
     log("the desktop is up on " + d.env.DISPLAY);
     const voice = listen(d);
+    const display = braille ? await brailleDisplay(d) : null;
     const turnOn = () => {
       accessibility(d, true);
-      orca = startOrca(d);
+      orca = startOrca(d, braille);
       return orca;
     };
-    await body(d, late ? turnOn : turnOn(), voice);
+    await body(d, late ? turnOn : turnOn(), voice, display);
   } catch (e) {
     if (orca && debugCopy && fs.existsSync(orca.debug)) fs.copyFileSync(orca.debug, debugCopy);
     throw e;

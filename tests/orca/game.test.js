@@ -15,6 +15,11 @@
 // With PISICA_ORCA_LATE=1 the desktop's screen reader is off as the game's window opens, and turned on
 // after it (the settings, then Orca): the intro must be said once, whole, then the round's screen and
 // its first row, and a column out of range ends the game.
+//
+// With PISICA_ORCA_BRAILLE=1 Orca writes to a braille display of 40 cells too (desktop.js: brltty's
+// Virtual driver and a stand-in display): at the intro and after each key of round 1, the display shows
+// the line to answer from its start (the question, "Linia =", "Coloana =", the last panel row at the
+// pause), while the speech is what it is without braille; then a row out of range ends the game.
 "use strict";
 const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
@@ -30,6 +35,7 @@ const DATA = path.join(__dirname, "../../data/matrice.in");
 const ARTIFACTS = process.env.PISICA_ARTIFACTS || "";
 const WAYLAND = process.env.PISICA_ORCA_WAYLAND === "1";
 const LATE = process.env.PISICA_ORCA_LATE === "1";
+const BRAILLE = process.env.PISICA_ORCA_BRAILLE === "1";
 const SCENARIOS = JSON.parse(fs.readFileSync(path.join(__dirname, "../scenarios.json"), "utf8"));
 
 // The bytes of these keys (xdotool names, ../scenarios.json), in PISICA_KEYS' language.
@@ -71,7 +77,7 @@ async function introSaidOnce(d, orca, app, quiet) {
 }
 
 test("Orca follows the window: each wait said in order, the panels with their words, review, the end",
-     { timeout: 400000, skip: LATE && "the run with Orca started after the window" }, async () => {
+     { timeout: 400000, skip: (LATE || BRAILLE) && "the run with Orca started after the window, or with braille" }, async () => {
   assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
   const game = SCENARIOS.sequences.game.keys;
   await withOrca(ARTIFACTS && path.join(ARTIFACTS, WAYLAND ? "e2e-orca-weston-debug.log" : "e2e-orca-debug.log"), async (d, orca, voice) => {
@@ -155,4 +161,41 @@ test("Orca started after the window is open: the intro whole, then a key's words
     await until("the game's end", 10, () => app.exited !== null);
     assert.equal(app.exited, 0, "the game ends well: " + app.output);
   }, { late: true });
+});
+
+// Orca with a braille display (PISICA_ORCA_BRAILLE=1): the line to answer on the display at every wait.
+test("Orca with a braille display: the line to answer shown at the intro and after each key", { timeout: 300000, skip: !BRAILLE && "PISICA_ORCA_BRAILLE=1 runs it" }, async () => {
+  assert.ok(GAME && HEADLESS, "PISICA_WINDOW and PISICA_HEADLESS name the game and pisica-headless");
+  const game = SCENARIOS.sequences.game.keys;
+  await withOrca(ARTIFACTS && path.join(ARTIFACTS, "e2e-orca-braille-debug.log"), async (d, orca, voice, display) => {
+    await until("Orca's start", 60, () => { d.alive(orca); return orca.spoken.length > 0; });
+    const { quiet, step } = turns(d, orca, voice);
+    await quiet();
+    const folder = path.join(d.work, "game");
+    fs.mkdirSync(folder);
+    const app = d.start("pisica", GAME, [DATA], { cwd: folder, env: d.env });
+    await introSaidOnce(d, orca, app, quiet);
+
+    // The display's line, once Orca has said it all: the line to answer, from its start, as much of it
+    // as 40 cells hold.
+    const shows = async (label, keys) => {
+      const line = heard(keys, d.work).at(-1).slice(0, 40).trimEnd();
+      const last = () => (display.lines.length ? display.lines.at(-1).text : "");
+      await until(`${label}: ${JSON.stringify(line)} on the braille display (it shows ${JSON.stringify(last())})`, 10,
+                  () => { d.alive(app); return last() === line; });
+    };
+    await shows("the intro", []);
+    for (let i = 0; i < 10; i++) {
+      const got = await step(`key ${i + 1}`, [game[i]]);
+      const now = heard(game.slice(0, i + 1), d.work), before = heard(game.slice(0, i), d.work);
+      const fresh = i === 0 || i === 9 ? now : now.slice(before.length);
+      assert.deepEqual(got, [said(fresh.join(" "))], `key ${i + 1}: the same words as without braille`);
+      await shows(`key ${i + 1}`, game.slice(0, i + 1));
+    }
+    // A row out of range ends the game once its column is read.
+    d.run("xdotool", ["key", "9"]);
+    d.run("xdotool", ["key", "9"]);
+    await until("the game's end", 10, () => app.exited !== null);
+    assert.equal(app.exited, 0, "the game ends well: " + app.output);
+  }, { braille: true });
 });

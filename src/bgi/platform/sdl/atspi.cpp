@@ -15,6 +15,15 @@
 // rewritten under it would be read mangled when two screens come quickly. Earlier screens lie outside
 // the window (their extents), so that reviewing stays on the current one.
 //
+// The caret: Orca shows the caret's line on a braille display, so the caret stands where the line to
+// answer begins (transcript.h: the intro's question, a row's or a column's prompt, the last panel row at
+// a pause, the score), and moves there after each insertion, told with text-caret-moved as a terminal
+// tells it. Not at once: Orca says an insertion that no key caused (the intro, the score after Escape)
+// only when it ends at the caret, so the caret stands at the text's end, after the insertion, until the
+// screen reader has read it and gone quiet (two ticks of 100 ms without a call on the text), or for 1.5 s
+// at most. The move itself is not said (Orca speaks a caret's move only after a cursor key); the braille
+// display shows the new line, from its start.
+//
 // Orca speaks only the insertions of the object it believes has the focus: the frame is made active
 // and emits activate, then the screen becomes focused, once the bridge has had time to register (events
 // before that are lost), while the screen is still empty; the words held back until then go in as one
@@ -128,6 +137,11 @@ struct Ear {
     bool flowing = false;           // words go in as they come
     bool read_since_focus = false;  // the screen reader has read the screen since its focus
     std::vector<News> held;         // what came before the flow
+    std::size_t caret = 0;          // where the caret stands, as told
+    unsigned reads = 0;             // the calls on the text, counted
+    unsigned insertions = 0;        // the insertions, counted: which one's caret is settling
+    unsigned reads_seen = 0, quiet_ticks = 0, ticks = 0;  // since the last insertion, for its caret
+    unsigned reads_at_insertion = 0;
 };
 
 // Never destroyed: GLib's thread may be using it until the process ends, also while the game's thread
@@ -196,7 +210,30 @@ void to_coords(AtkCoordType coords, int& x, int& y) {
     x -= ear().x, y -= ear().y;
 }
 
-// Appends the pieces to the transcript as one insertion, and tells the screen reader.
+// The caret moves, and the screen reader is told.
+void move_caret(std::size_t to) {
+    Ear& e = ear();
+    if (to == e.caret) return;
+    e.caret = to;
+    e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(to));
+}
+
+// A tick after an insertion: once the screen reader has read it and gone quiet, or after 1.5 s, the caret
+// goes to the line to answer. A later insertion, or a window closed, ends the ticks of an earlier one.
+gboolean settle_caret(gpointer which) {
+    Ear& e = ear();
+    if (e.closed || static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(which)) != e.insertions)
+        return G_SOURCE_REMOVE;
+    e.quiet_ticks = e.reads == e.reads_seen ? e.quiet_ticks + 1 : 0;
+    e.reads_seen = e.reads;
+    const bool read = e.reads != e.reads_at_insertion && e.quiet_ticks >= 2;
+    if (!read && ++e.ticks < 15) return G_SOURCE_CONTINUE;
+    move_caret(e.transcript.answer());
+    return G_SOURCE_REMOVE;
+}
+
+// Appends the pieces to the transcript as one insertion, and tells the screen reader; the caret stands
+// at the end, then settles at the line to answer.
 void insert(const std::vector<News>& pieces) {
     Ear& e = ear();
     const std::size_t at = transcript_text().size();
@@ -205,7 +242,11 @@ void insert(const std::vector<News>& pieces) {
     const std::string added = utf8_of(at, transcript_text().size());
     const gint position = static_cast<gint>(at), length = static_cast<gint>(transcript_text().size() - at);
     e.a.g_signal_emit_by_name(e.screen, "text-insert", position, length, added.c_str());
-    e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(transcript_text().size()));
+    move_caret(transcript_text().size());
+    ++e.insertions;
+    e.ticks = e.quiet_ticks = 0;
+    e.reads_seen = e.reads_at_insertion = e.reads;
+    e.a.g_timeout_add(100, settle_caret, reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(e.insertions)));
 }
 
 void flow() {
@@ -216,9 +257,11 @@ void flow() {
     e.held.clear();
 }
 
-// The screen reader has read the screen after its focus: the words held back follow a moment later.
+// The screen reader calls on the text (counted, for the caret). Its first read after the focus: the words
+// held back follow a moment later.
 void noted_reading() {
     Ear& e = ear();
+    ++e.reads;
     if (!e.focused || e.read_since_focus) return;
     e.read_since_focus = true;
     later<flow>(150);
@@ -337,7 +380,7 @@ void text(AtkTextIface* t) {
     };
     t->get_caret_offset = [](AtkText*) -> gint {
         noted_reading();
-        return static_cast<gint>(transcript_text().size());
+        return static_cast<gint>(std::min(ear().caret, transcript_text().size()));
     };
     t->get_character_at_offset = [](AtkText*, gint offset) -> gunichar {
         const std::wstring& s = transcript_text();
@@ -451,6 +494,7 @@ void reopen_window(const std::string& title, const std::string& name) {
     e.gone.push_back(e.frame);
     e.gone.push_back(e.screen);
     e.transcript.clear();
+    e.caret = 0;
     ++e.window;
     make_window(title, name);
     e.closed = false;
