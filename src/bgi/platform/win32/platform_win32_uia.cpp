@@ -5,10 +5,12 @@
 // named its screen (words.h), a polite live region, whose FullDescription is the current screen's words
 // as a listener hears them (core.h), one line a text, and whose text pattern holds the transcript: each
 // wait's words appended below the earlier ones, one line a text, the earlier screens kept above the
-// current one. Only the current screen is on the window: the visible range, the bounding rectangles and
-// the caret (an empty selection) are there, so that a review starts on what the window shows. At each
-// wait that brought words, while clients listen, the provider raises LiveRegionChanged and the text's
-// change, and where the system has it (Windows 10 1709 on) a notification that carries the new words.
+// current one. Only the current screen is on the window: the visible range and the bounding rectangles
+// are there. The caret (an empty selection) stands where the line to answer begins (text_range.h's
+// caret), so that a braille display shows that line after each key. At each wait that brought words,
+// while clients listen, the provider raises LiveRegionChanged and the text's change, then the selection's
+// change (the caret moved, after the text, as a terminal moves it), and where the system has it (Windows
+// 10 1709 on) a notification that carries the new words.
 //
 // A program that no client asks pays nothing: uiautomationcore.dll and oleaut32.dll are loaded from the
 // system's folder at the first request (mingw-w64 has no import library for the first, and the program
@@ -50,7 +52,7 @@ constexpr HRESULT not_available = static_cast<HRESULT>(0x80040201), invalid_oper
 constexpr CONTROLTYPEID document_control = 50030;
 constexpr int live_polite = 1;
 constexpr EVENTID live_region_changed = 20024;
-constexpr EVENTID text_changed = 20015;
+constexpr EVENTID text_changed = 20015, text_selection_changed = 20014;
 constexpr TEXTATTRIBUTEID read_only_attribute = 40015;
 constexpr int notification_other = 4, notification_important_all = 0;
 
@@ -347,7 +349,7 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // it lives as long as the program
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
-    // The caret stands where the current screen begins, so that a review starts there.
+    // The caret stands where the line to answer begins.
     HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** out) override { return current(true, out); }
     HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** out) override { return current(false, out); }
     HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple*, ITextRangeProvider** out) override {
@@ -378,9 +380,8 @@ private:
         {
             Reading r;
             if (!screen.window) return not_available;
-            const std::size_t current = screen.words.screen_start();
-            if (HRESULT h = Range::make({current, caret ? current : screen.words.text().size()}, &range); FAILED(h))
-                return h;
+            const TextRange shown{screen.words.screen_start(), screen.words.text().size()};
+            if (HRESULT h = Range::make(caret ? bgi::caret(screen.words) : shown, &range); FAILED(h)) return h;
         }
         const HRESULT h = ranges_out(range, out);
         range->Release();
@@ -476,6 +477,7 @@ void hear(const News& news, bool tell) {
     if (!tell || !api.clients_listening()) return;
     api.raise_event(&provider, live_region_changed);
     api.raise_event(&provider, text_changed);
+    api.raise_event(&provider, text_selection_changed);
     if (api.raise_notification && !said.empty()) {
         said.pop_back();
         const BSTR words = api.string(said.data(), static_cast<UINT>(said.size())), source = api.string(L"pisica", 6);
