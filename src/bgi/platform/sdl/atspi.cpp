@@ -19,10 +19,12 @@
 // answer begins (transcript.h: the intro's question, a row's or a column's prompt, the last panel row at
 // a pause, the score), and moves there after each insertion, told with text-caret-moved as a terminal
 // tells it. Not at once: Orca says an insertion that no key caused (the intro, the score after Escape)
-// only when it ends at the caret, so the caret stands at the text's end, after the insertion, until the
-// screen reader has read it and gone quiet (two ticks of 100 ms without a call on the text), or for 1.5 s
-// at most. The move itself is not said (Orca speaks a caret's move only after a cursor key); the braille
-// display shows the new line, from its start.
+// only when it ends at the caret, and it may come to an insertion seconds late, after others typed
+// quickly. So the caret stands at the text's end, after the insertion, until the screen reader has read
+// the insertion itself (a line asked for where it begins) and then gone quiet (two ticks of 100 ms
+// without a call on the text); with nobody reading for 1.5 s, or after 10 s, it moves all the same. The
+// move itself is not said (Orca speaks a caret's move only after a cursor key); the braille display
+// shows the new line, from its start.
 //
 // Orca speaks only the insertions of the object it believes has the focus: the frame is made active
 // and emits activate, then the screen becomes focused, once the bridge has had time to register (events
@@ -140,8 +142,9 @@ struct Ear {
     std::size_t caret = 0;          // where the caret stands, as told
     unsigned reads = 0;             // the calls on the text, counted
     unsigned insertions = 0;        // the insertions, counted: which one's caret is settling
+    std::size_t inserted_at = 0;    // where the last insertion begins
+    bool insertion_read = false;    // the screen reader has asked for it
     unsigned reads_seen = 0, quiet_ticks = 0, ticks = 0;  // since the last insertion, for its caret
-    unsigned reads_at_insertion = 0;
 };
 
 // Never destroyed: GLib's thread may be using it until the process ends, also while the game's thread
@@ -218,16 +221,17 @@ void move_caret(std::size_t to) {
     e.a.g_signal_emit_by_name(e.screen, "text-caret-moved", static_cast<gint>(to));
 }
 
-// A tick after an insertion: once the screen reader has read it and gone quiet, or after 1.5 s, the caret
-// goes to the line to answer. A later insertion, or a window closed, ends the ticks of an earlier one.
+// A tick after an insertion: once the screen reader has read it and gone quiet (or nobody has read for
+// 1.5 s, or 10 s have gone), the caret goes to the line to answer. A later insertion, or a window closed,
+// ends the ticks of an earlier one.
 gboolean settle_caret(gpointer which) {
     Ear& e = ear();
     if (e.closed || static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(which)) != e.insertions)
         return G_SOURCE_REMOVE;
     e.quiet_ticks = e.reads == e.reads_seen ? e.quiet_ticks + 1 : 0;
     e.reads_seen = e.reads;
-    const bool read = e.reads != e.reads_at_insertion && e.quiet_ticks >= 2;
-    if (!read && ++e.ticks < 15) return G_SOURCE_CONTINUE;
+    const bool settled = (e.insertion_read && e.quiet_ticks >= 2) || e.quiet_ticks >= 15;
+    if (!settled && ++e.ticks < 100) return G_SOURCE_CONTINUE;
     move_caret(e.transcript.answer());
     return G_SOURCE_REMOVE;
 }
@@ -244,8 +248,10 @@ void insert(const std::vector<News>& pieces) {
     e.a.g_signal_emit_by_name(e.screen, "text-insert", position, length, added.c_str());
     move_caret(transcript_text().size());
     ++e.insertions;
+    e.inserted_at = at;
+    e.insertion_read = false;
     e.ticks = e.quiet_ticks = 0;
-    e.reads_seen = e.reads_at_insertion = e.reads;
+    e.reads_seen = e.reads;
     e.a.g_timeout_add(100, settle_caret, reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(e.insertions)));
 }
 
@@ -257,11 +263,12 @@ void flow() {
     e.held.clear();
 }
 
-// The screen reader calls on the text (counted, for the caret). Its first read after the focus: the words
-// held back follow a moment later.
-void noted_reading() {
+// The screen reader calls on the text (counted, for the caret), perhaps for a piece that begins at `from`.
+// Its first read after the focus: the words held back follow a moment later.
+void noted_reading(std::size_t from = std::size_t(-1)) {
     Ear& e = ear();
     ++e.reads;
+    if (from == e.inserted_at) e.insertion_read = true;
     if (!e.focused || e.read_since_focus) return;
     e.read_since_focus = true;
     later<flow>(150);
@@ -369,7 +376,7 @@ AtkTextGranularity granularity_of(AtkTextBoundary b) {
 
 void text(AtkTextIface* t) {
     t->get_text = [](AtkText*, gint start, gint end) -> gchar* {
-        noted_reading();
+        noted_reading(static_cast<std::size_t>(start));
         const std::size_t size = transcript_text().size();
         const std::size_t to = end < 0 || static_cast<std::size_t>(end) > size ? size : static_cast<std::size_t>(end);
         return ear().a.g_strdup(utf8_of(start < 0 ? 0 : static_cast<std::size_t>(start), to).c_str());
@@ -386,8 +393,12 @@ void text(AtkTextIface* t) {
         const std::wstring& s = transcript_text();
         return offset >= 0 && static_cast<std::size_t>(offset) < s.size() ? s[static_cast<std::size_t>(offset)] : 0;
     };
-    t->get_string_at_offset = piece_at;
+    t->get_string_at_offset = [](AtkText* self, gint offset, AtkTextGranularity g, gint* start, gint* end) {
+        noted_reading(static_cast<std::size_t>(offset));
+        return piece_at(self, offset, g, start, end);
+    };
     t->get_text_at_offset = [](AtkText* self, gint offset, AtkTextBoundary b, gint* start, gint* end) {
+        noted_reading(static_cast<std::size_t>(offset));
         return piece_at(self, offset, granularity_of(b), start, end);
     };
     t->get_text_before_offset = [](AtkText* self, gint offset, AtkTextBoundary b, gint* start, gint* end) {
