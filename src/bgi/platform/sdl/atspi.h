@@ -3,7 +3,8 @@
 //
 // The window becomes an application that a screen reader such as Orca follows: a frame holding the
 // game's screen, an object of role terminal whose text is a transcript of every screen's words, each
-// wait's new words appended to it. The backend starts it only when the desktop asks for a screen reader
+// wait's new words appended to it, its caret then at the start of the line to answer (what a braille
+// display shows). The backend starts it only when the desktop asks for a screen reader
 // (a11y_status.h): then, at run time, ATK, GLib and the bridge are loaded; until then nothing is, and
 // every call here costs one test.
 #ifndef PISICA_BGI_ATSPI_H
