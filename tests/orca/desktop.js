@@ -210,7 +210,9 @@ function orcaSettings(d) {
 }
 
 // Orca, its debug output read as it comes: each text it hands speech-dispatcher is one thing spoken.
-// script(1) runs it in a session of its own, so it is stopped by its own process id.
+// script(1) runs it in a session of its own, so it is stopped by its own process id. With `braille`,
+// braille is forced on (--enable braille; the settings leave it at Orca's default, on), and Orca finds
+// the desktop's brltty through BRLAPI_HOST (brailleDisplay); without, it finds none and writes no braille.
 function startOrca(d, braille = false) {
   orcaSettings(d);
   const command = `exec orca ${braille ? "--enable braille " : ""}--debug --debug-file=/dev/stdout`;
