@@ -125,6 +125,7 @@ std::string code(HRESULT h) {
 class Sapi final : public Speaker {
 public:
     bool start(const std::string& language, std::string& why, bool& no_voice) override {
+        if (voice_) return true;  // made already, and not yet let go
         const HMODULE ole = system_library(L"ole32.dll");
         const auto initialize = from<HRESULT(WINAPI*)(void*, DWORD)>(ole, "CoInitializeEx");
         const auto create = from<Create>(ole, "CoCreateInstance");
