@@ -34,7 +34,7 @@ for po in "$(dirname "$0")"/../../po/*.po; do
 done
 
 # The voice from the start (pisica.exe --voice): Wine's speech is stubs, so the game says why its voice
-# cannot speak, in one line on standard error (a file here, so no message box stops the game), and
+# cannot speak, in one line on standard error (a file here, so no message box is shown beside it), and
 # plays the whole game exactly as without the voice. F2 and F3, the voice's keys, never reach the game:
 # at the intro, a key that reached it would end the game; the voice that cannot speak says nothing more.
 said_once() {
