@@ -78,7 +78,8 @@ std::string language_of(ISpObjectToken* token, Free free) {
     ISpDataKey* attributes = nullptr;
     if (FAILED(token->OpenKey(L"Attributes", &attributes)) || !attributes) return {};
     wchar_t* value = nullptr;
-    std::string language = SUCCEEDED(attributes->GetStringValue(L"Language", &value)) ? taken(value, free) : std::string();
+    std::string language;
+    if (SUCCEEDED(attributes->GetStringValue(L"Language", &value))) language = taken(value, free);
     attributes->Release();
     return language;
 }
