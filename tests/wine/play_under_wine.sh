@@ -58,8 +58,19 @@ voice_keys() {
     ends_with 0
     said_once
 }
+# Closed with the voice on: the voice goes with the window, and the game ends at once, with 0.
+voice_close() {
+    E2E_PROGRAM=(wine "$exe" --voice)
+    scenario_load game
+    start_game
+    app_keys F2 F2
+    close_window
+    app_exit 0 "$E2E_END_WITHIN" "$APP_CLOSED_AT"
+    said_once
+}
 game voice voice_from_start
 game voice_keys voice_keys
+game voice_close voice_close
 
 # A program that runs on after closegraph: its window leaves the screen at closegraph, as fast as a
 # game ends, and not only when its process ends.
