@@ -11,7 +11,7 @@
 // the way, so two steps down are 3^(-0.2), 80.3 %. Each text is queued (SPF_ASYNC), never read as
 // markup; what is still said is purged by a hush (SPF_PURGEBEFORESPEAK). Speaking never blocks the
 // game's thread: SAPI speaks on its own. When the window goes, by closegraph or by the player, what is
-// still said is purged and the voice let go, before the process ends.
+// still said is purged and the voice let go, before the process ends; and so at exit() too.
 //
 // What the voice has to tell the player (no voice for the language, or none at all) goes to standard
 // error as "pisica: ...". A program started from Explorer or the Start menu has let its console go, and
@@ -23,6 +23,7 @@
 #include <sapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,9 @@ public:
             return fail(h, why);
         }
         voice_ = voice;
+        // A program that ends by exit() without closegraph lets its voice go as well.
+        static const bool at_exit = std::atexit([] { closed(); }) == 0;
+        (void)at_exit;
         return true;
     }
 
