@@ -94,6 +94,19 @@ function modulCu(date, optiuni) {
   }, optiuni));
 }
 
+// A text as the game's voice says it, by the game's own rule (voice.h's spoken(): punctuation and
+// symbols left out), asked of the module `m`: the text is written into its memory for the call.
+function rostit(m, text) {
+  const bytes = new TextEncoder().encode(text);
+  const la = m._malloc(bytes.length + 1);
+  const memorie = new Uint8Array(m.HEAP32.buffer);  // after malloc, which may have grown it
+  memorie.set(bytes, la);
+  memorie[la + bytes.length] = 0;
+  const spus = m.UTF8ToString(m._voice_spoken(la));
+  m._free(la);
+  return spus;
+}
+
 // The boards of a file as the game will play them, read by the game's own reader (citeste_tablele,
 // src/check.h) in a module of their own that never starts the game: five boards of nine places, row by
 // row, each place its kind: 0 right, 1 wrong, 2 shown as already picked, the game's own order of them
@@ -122,9 +135,11 @@ function tableleCitite(bytes) {
   const meniu = document.getElementById("meniu");
   const comenzi = document.getElementById("comenzi");
 
-  // The page's own words beside the game's: the end of a game, in the page's language.
+  // The page's own words beside the game's: the end of a game, and what the page offers then, in the
+  // page's language.
   const CUVINTE = {
     get sfarsit() { return tr("Jocul s-a terminat."); },
+    get dinNou() { return dinNou.textContent; },
   };
 
   let tabla = null;  // the chosen boards' bytes; null plays the sample built into the game
@@ -162,16 +177,33 @@ function tableleCitite(bytes) {
     ecranul = [];
   }
 
+  let ultimele = [];  // the words that the game wrote as it ended, since its last wait
   function spune(nouEcran, cuvinte, gata) {
     if (nouEcran) ecranNou();
     const linii = cuvinte.slice();
     ecranul.push(...linii);
+    if (gata) ultimele = cuvinte.slice();
     if (gata) linii.splice(0, linii.length, ...(linii.length ? linii : ecranul), CUVINTE.sfarsit);
     if (!linii.length) return;
     const p = document.createElement("p");
     p.textContent = linii.join("\n");
     scrie(function () { voce.appendChild(p); });
   }
+
+  // The end of a game, in the game's voice while it is on: what the game wrote as it ended, the end as
+  // the log says it, and what the page offers next (the focus is on it), each by the voice's rule. So a
+  // key that ends the game in the middle of a round leaves no one on a silent, still picture.
+  function spuneSfarsitul(m) {
+    if (!vorbeste || !m || !m.speech || !m.speech.speak) return;
+    for (const text of ultimele.concat(CUVINTE.sfarsit, CUVINTE.dinNou)) {
+      const spus = rostit(m, text);
+      if (spus) m.speech.speak(spus);
+    }
+  }
+  // Leaving the page, or closing its tab, leaves nothing to be said.
+  window.addEventListener("pagehide", function () {
+    if (typeof speechSynthesis === "object" && speechSynthesis) speechSynthesis.cancel();
+  });
 
   function nereusit() {
     ecran.hidden = true;
@@ -244,12 +276,16 @@ function tableleCitite(bytes) {
     // The game says again what it has to say of its boards, in its language.
     mesaj.textContent = aviz ? pune(tr(PREA_MARE), tr(aviz)) : "";
     ecranNou();
+    ultimele = [];
     const cuVoce = vorbeste;
     asteaptaGestul();
     // Each game is a fresh module, the chosen boards its matrice.in.
     modulCu(date, {
       canvas: ecran,
       arguments: ["--lang", limba].concat(cuVoce ? ["--voice"] : []),
+      // The voice on from the game before goes on in this one without saying again that it is on: it
+      // says so when the player turns it on, and in the page's first game.
+      voiceGoesOn: cuVoce && numar > 1,
       nereusit: nereusit,
       printErr: function (text) { if (numar === jocuri) adauga(text); },
       // The screen's words, told as the game waits: a new screen empties the log first; what the game
@@ -266,6 +302,7 @@ function tableleCitite(bytes) {
         if (numar !== jocuri) return;
         if (!pornit) return nereusit();
         sfarsit.hidden = false;
+        spuneSfarsitul(this);
         // The end is in the log first (onWords); the focus follows once it is there.
         requestAnimationFrame(function () { if (numar === jocuri) dinNou.focus(); });
       },

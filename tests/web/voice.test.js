@@ -1,10 +1,13 @@
 // The game's voice in the page. In Chromium it speaks through a real speech-dispatcher of the test's own
 // (on its own runtime folder, its one output module a generic one whose command writes each message and
 // its language to a file, its sound to ALSA's null device): the whole game with the voice on, each
-// message compared with what the page's live region said at the same wait, through the voice's rule for
-// punctuation; F3, F2 off and on, the toggle, the setting remembered across a reload and turned on by
-// ?voce=1, and "Spune din nou" on a phone. Debian's Chromium speaks through speech-dispatcher only with
-// --enable-speech-dispatcher. Firefox ESR and WebKitGTK are checked at the page's own calls
+// message compared with what the page's live region said at the same wait, through the game's own rule
+// for punctuation (the wasm's); F3, F2 off and on, the toggle, the end of the game said, the setting
+// remembered across a reload and turned on by ?voce=1, and "Spune din nou" on a phone. Debian's Chromium
+// speaks through speech-dispatcher only with --enable-speech-dispatcher. Then games one after another in
+// a browser that never tells of its voices (its calls recorded): the end said when a key ends a round,
+// "on" said when the player turns the voice on and not at each new game, no listener left behind by a
+// game, speech cancelled as the page goes. Firefox ESR and WebKitGTK are checked at the page's own calls
 // (speechSynthesis.speak wrapped, nothing spoken): their texts and language, and the log's word when the
 // browser has no voice of the language.
 "use strict";
@@ -14,7 +17,8 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { test, before, after } = require("node:test");
-const { pageUrl, gameKeys, key, open, start, idle, press, expectCanvas, firefox, webkit, sleep } = require("./lib");
+const { pageUrl, gameKeys, key, open, start, idle, press, expectCanvas, END, AGAIN, firefox, webkit, sleep } =
+  require("./lib");
 
 const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
@@ -22,20 +26,12 @@ const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 const ON = "Vocea e pornita", OFF = "Vocea e oprita";
 const GESTURE = "Vocea va vorbi de la prima ta tasta sau atingere.";
 
-// The voice's rule (voice.h's spoken()): letters and digits kept, an apostrophe or a hyphen between two
-// of them too; everything else is a blank, blanks run together, none at either end.
-function spokenText(words) {
-  const cs = [...words];
-  const letter = (c) => {
-    if (c === undefined) return false;
-    const u = c.codePointAt(0);
-    if (u < 0x80) return /[0-9A-Za-z]/.test(c);
-    return !(u <= 0xbf || u === 0xd7 || u === 0xf7 || (u >= 0x2000 && u <= 0x206f));
-  };
-  return cs.map((c, i) => (letter(c) || ("'-\u2019".includes(c) && letter(cs[i - 1]) && letter(cs[i + 1])) ? c : " "))
-    .join("").trim().replace(/ +/g, " ");
-}
-const messages = (lines) => lines.map(spokenText).filter((s) => s);
+// The voice's words for these texts by the game's own rule (voice.h's spoken(), which the wasm offers
+// as voice_spoken, and the page's rostit() asks of it): one message a text, none for a text with nothing
+// to say. `run` runs a script in the page and gives back what it returns.
+const SPOKEN = (lines) => `return ${JSON.stringify(lines)}.map((l) => rostit(window.pisica, l)).filter((s) => s);`;
+const messagesBy = (run, lines) => run(SPOKEN(lines));
+const messages = (page, lines) => messagesBy((script) => page.evaluate(`(() => { ${script} })()`), lines);
 
 // A speech-dispatcher of the test's own: its address, what it has said so far ({ lang, text }), a stop.
 async function dispatcher() {
@@ -133,7 +129,7 @@ test("Chromium speaks the whole game through speech-dispatcher as the live regio
     assert.deepEqual(await state(page), { pressed: "true", remembered: "1", log: GESTURE });
     assert.equal(speech.said().length, from);
     await page.locator("#ecran").click();
-    let want = [ON, ...messages(screenOf(await heard(page)))];
+    let want = [ON, ...await messages(page, screenOf(await heard(page)))];
     await expectSaid("the intro, from the first touch", from, want);
     assert.equal((await state(page)).log, "", "the log no longer waits for a touch");
 
@@ -148,13 +144,13 @@ test("Chromium speaks the whole game through speech-dispatcher as the live regio
       for (const l of layer[i] || []) {
         if (l === "F3") {
           await page.keyboard.press("F3");
-          want.push(...messages(screenOf(await heard(page))));
+          want.push(...await messages(page, screenOf(await heard(page))));
         } else {
           if (l === "F2") await page.keyboard.press("F2");
           else await toggle.click();
           silent = !silent;
           want.push(silent ? OFF : ON);
-          if (!silent) want.push(...messages(screenOf(await heard(page))));
+          if (!silent) want.push(...await messages(page, screenOf(await heard(page))));
           await page.waitForFunction((on) => document.getElementById("citeste").getAttribute("aria-pressed") === on,
                                      String(!silent));
           assert.equal((await state(page)).remembered, silent ? "0" : "1", `${l} at key ${i}: remembered`);
@@ -164,13 +160,14 @@ test("Chromium speaks the whole game through speech-dispatcher as the live regio
       }
       await press(page, [keys[i]]);
       const h = await heard(page);
-      if (!silent) want.push(...messages(h.slice(seen).filter((p) => p).flat()));
+      if (!silent) want.push(...await messages(page, h.slice(seen).filter((p) => p).flat()));
       seen = h.length;
       await expectSaid(`key ${i + 1} (${keys[i]})`, from, want);
     }
-    // The last key ends the game: nothing more is said.
+    // The last key ends the game: the end is said, as the log says it, and what the page offers next.
     await page.keyboard.press(key(keys[keys.length - 1]).press);
     await page.locator("#din-nou").waitFor({ state: "visible" });
+    want.push(...await messages(page, [END.ro, AGAIN.ro]));
     await expectSaid("the end", from, want);
     await expectCanvas(page, "voice-game-end", bytesOf(keys));
 
@@ -221,7 +218,7 @@ test("on a phone, 'Spune din nou' stands among the on-screen keys while the voic
     assert.ok(canvas.width > 0);
     const from = speech.said().length;
     await page.locator(".scena").tap();
-    const screen = messages(screenOf(await heard(page)));
+    const screen = await messages(page, screenOf(await heard(page)));
     await expectSaid("the intro, from the first tap", from, [ON, ...screen]);
     await again.tap();
     await idle(page);
@@ -231,6 +228,107 @@ test("on a phone, 'Spune din nou' stands among the on-screen keys while the voic
     await page.evaluate(() => document.getElementById("citeste").click());
     await page.waitForFunction(() => document.getElementById("citeste").getAttribute("aria-pressed") === "false");
     assert.equal(await again.isVisible(), false);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+// A browser that never tells of its voices: getVoices() stays empty and no voiceschanged comes. What the
+// page hands to speechSynthesis is recorded (window.calls, the texts), and so are its cancels and the
+// listeners alive on speechSynthesis and on the window (window.live: each type's count).
+const NO_VOICES = () => {
+  window.calls = [];
+  window.cancels = 0;
+  window.live = {};
+  const synth = window.speechSynthesis;
+  synth.getVoices = () => [];
+  synth.speak = (u) => window.calls.push(u.text);
+  synth.cancel = () => { window.cancels++; };
+  const counted = new Map();  // target → the (type, listener, capture) alive on it
+  for (const [target, name] of [[synth, "speechSynthesis"], [window, "window"]]) {
+    const add = target.addEventListener.bind(target), remove = target.removeEventListener.bind(target);
+    const alive = new Set();
+    counted.set(target, alive);
+    const id = (type, f, o) => [type, f, !!(o === true || (o && o.capture))];
+    const find = (k) => [...alive].find((a) => a[0] === k[0] && a[1] === k[1] && a[2] === k[2]);
+    const count = () => {
+      window.live[name] = {};
+      for (const [type] of alive) window.live[name][type] = (window.live[name][type] || 0) + 1;
+    };
+    target.addEventListener = (type, f, o) => {
+      if (!find(id(type, f, o))) alive.add(id(type, f, o));
+      count();
+      return add(type, f, o);
+    };
+    target.removeEventListener = (type, f, o) => {
+      const k = find(id(type, f, o));
+      if (k) alive.delete(k);
+      count();
+      return remove(type, f, o);
+    };
+  }
+};
+
+test("games one after another: the end said when a key ends a round, 'on' said once, no listener left behind, speech cancelled as the page goes", async () => {
+  const b = await open({ init: NO_VOICES });
+  try {
+    const { page } = b;
+    const calls = () => page.evaluate(() => window.calls.slice());
+    const newGame = async (n) => {
+      await page.locator("#din-nou").click();
+      await page.waitForFunction((n) => window.jocuri === n, n);
+      await idle(page);
+    };
+    await start(page, pageUrl + "?voce=1");
+    await page.locator("#ecran").click();
+    const intro = await messages(page, screenOf(await page.evaluate(() => [...document.querySelectorAll("#voce p")]
+      .map((p) => p.textContent.split("\n")))));
+    await page.waitForFunction((n) => window.calls.length >= n, intro.length + 1);
+    assert.deepEqual(await calls(), [ON, ...intro], "the page's first game says that the voice is on");
+    const end = await messages(page, [END.ro, AGAIN.ro]);
+
+    // Tab mid-round ends the game: the end is said, after what the game wrote as it ended (nothing that
+    // a voice says: "\t;").
+    await press(page, ["1", "2"]);
+    let from = (await calls()).length;
+    await page.keyboard.press("Tab");
+    await page.locator("#din-nou").waitFor({ state: "visible" });
+    await page.waitForFunction((n) => window.calls.length >= n, from + end.length);
+    await sleep(200);
+    assert.deepEqual((await calls()).slice(from), end, "the end, said");
+
+    // Ten games more, each ended at its intro by 0: each goes on with the voice on without saying so,
+    // says its screen and its end, and leaves no listener of its own behind.
+    let alive = null;
+    for (let n = 2; n <= 11; n++) {
+      from = (await calls()).length;
+      await newGame(n);
+      const live = await page.evaluate(() => JSON.parse(JSON.stringify(window.live)));
+      assert.equal(live.speechSynthesis.voiceschanged, 1, `game ${n}: its own voiceschanged listener alone`);
+      if (n === 2) alive = live;
+      assert.deepEqual(live, alive, `game ${n}: the listeners alive are those of one game`);
+      await page.keyboard.press("0");
+      await page.locator("#din-nou").waitFor({ state: "visible" });
+      await sleep(100);
+      const said = (await calls()).slice(from);
+      assert.ok(!said.includes(ON), `game ${n}: "on" is not said again: ${said.join(" | ")}`);
+      assert.deepEqual(said.slice(-end.length), end, `game ${n}: its end`);
+    }
+
+    // Turned off and on by the player in a game: then it says so.
+    await newGame(12);
+    from = (await calls()).length;
+    await page.keyboard.press("F2");
+    await page.keyboard.press("F2");
+    await page.waitForFunction(() => document.getElementById("citeste").getAttribute("aria-pressed") === "true");
+    await idle(page);
+    assert.equal((await calls()).slice(from).filter((t) => t === ON).length, 1, "F2 on: said once");
+
+    // The page goes (a tab closed, another address): what is still being said is cancelled.
+    const cancels = await page.evaluate(() => window.cancels);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false })));
+    assert.equal(await page.evaluate(() => window.cancels), cancels + 1, "pagehide cancels");
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
@@ -264,7 +362,8 @@ async function expectCalls(engine, lang, act) {
   await sleep(200);
   const got = await engine.run(CALLS);
   assert.ok(got.calls[0].text, `${engine.name}: the voice says it is on`);
-  assert.deepEqual(got.calls.slice(1).map((c) => c.text), messages(got.words), `${engine.name}: the screen's words`);
+  assert.deepEqual(got.calls.slice(1).map((c) => c.text), await messagesBy(engine.run, got.words),
+                   `${engine.name}: the screen's words`);
   for (const c of got.calls) assert.deepEqual([c.lang, Math.round(c.rate * 100)], [lang, 80], `${engine.name}: ${c.text}`);
   assert.equal(got.log.split("\n").filter((l) => new RegExp(`\\b${lang}\\b`).test(l)).length, 1,
                `${engine.name}: the log says once that no voice of ${lang} was found: ${got.log}`);
@@ -298,7 +397,7 @@ test("WebKitGTK: the page's speechSynthesis calls from F2, and F3 says the scree
     await until(engine, `return window.calls.length > ${before}`, "the screen again");
     await sleep(200);
     const got = await engine.run(CALLS);
-    assert.deepEqual(got.calls.slice(before).map((c) => c.text), messages(got.words));
+    assert.deepEqual(got.calls.slice(before).map((c) => c.text), await messagesBy(engine.run, got.words));
   } finally {
     await engine.close();
   }

@@ -34,7 +34,7 @@ for po in "$(dirname "$0")"/../../po/*.po; do
 done
 
 # The voice from the start (pisica.exe --voice): Wine's speech is stubs, so the game says why its voice
-# cannot speak, in one line on standard error (a file here, so no message box stops the game), and
+# cannot speak, in one line on standard error (a file here, so no message box is shown beside it), and
 # plays the whole game exactly as without the voice. F2 and F3, the voice's keys, never reach the game:
 # at the intro, a key that reached it would end the game; the voice that cannot speak says nothing more.
 said_once() {
@@ -58,8 +58,19 @@ voice_keys() {
     ends_with 0
     said_once
 }
+# Closed with the voice on: the voice goes with the window, and the game ends at once, with 0.
+voice_close() {
+    E2E_PROGRAM=(wine "$exe" --voice)
+    scenario_load game
+    start_game
+    app_keys F2 F2
+    close_window
+    app_exit 0 "$E2E_END_WITHIN" "$APP_CLOSED_AT"
+    said_once
+}
 game voice voice_from_start
 game voice_keys voice_keys
+game voice_close voice_close
 
 # A program that runs on after closegraph: its window leaves the screen at closegraph, as fast as a
 # game ends, and not only when its process ends.

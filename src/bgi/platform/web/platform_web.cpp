@@ -34,7 +34,10 @@
 // game's side. Module.onVoice(on) tells the page each time the voice turns on or off, and
 // Module.onName(name) the screen's name, as the program said it (words.h), for the canvas' label. The
 // voice's messages to the player (why it cannot speak, no voice of the language) go to standard error,
-// which the page shows.
+// which the page shows. Module.voiceGoesOn, set by the page before the game starts, says that the voice
+// was on in the page's game before: it goes on without saying again that it is on. Module.speech.speak(t)
+// says a text in the game's voice (the page says the end of a game with it, by the voice's rule,
+// voice_spoken in spoken_web.cpp); detach stops it, and takes every listener of the voice's with it.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -177,8 +180,9 @@ EM_JS(int, web_speech_start, (const char* language), {
                        mine.find((v) => v.default) || mine[0] || null;
         return speech.voices.length > 0;
     }
+    let later = null;
     if (!choose() && synth.addEventListener) {
-        const later = function() {
+        later = function() {
             if (!choose()) return;
             synth.removeEventListener("voiceschanged", later);
             if (!speech.voice) {
@@ -210,9 +214,11 @@ EM_JS(int, web_speech_start, (const char* language), {
     // The player's first key or touch lets the page speak: what waited is said from then on.
     const GESTURES = ["keydown", "pointerdown", "pointerup", "click"];
     GESTURES.forEach((type) => window.addEventListener(type, speech.flush, true));
-    // A game the page leaves says nothing more.
+    // A game the page leaves says nothing more, and leaves no listener behind: one on the voices of a
+    // browser that never tells of them would keep the whole module alive.
     speech.stop = function() {
         GESTURES.forEach((type) => window.removeEventListener(type, speech.flush, true));
+        if (later) synth.removeEventListener("voiceschanged", later);
         speech.waiting = [];
         synth.cancel();
     };
@@ -243,6 +249,13 @@ EM_JS(bool, web_speech_late, (), {
     const late = Module.speech.late;
     Module.speech.late = false;
     return late;
+});
+
+// Once: the page's game before had the voice on (Module.voiceGoesOn).
+EM_JS(bool, web_voice_goes_on, (), {
+    const on = !!Module.voiceGoesOn;
+    Module.voiceGoesOn = false;
+    return on;
 });
 
 EM_ASYNC_JS(void, web_wait, (), {
@@ -309,14 +322,25 @@ public:
         const int ready = web_speech_start(language.c_str());
         if (!ready) why = "no speechSynthesis (Web Speech API) in this browser";
         no_voice = ready == 2;
+        quiet_on_ = web_voice_goes_on();
         return ready != 0;
     }
-    void say(const std::string& text) override { web_speech_say(text.c_str()); }
+    void say(const std::string& text) override {
+        // The voice on from the page's game before: this game goes on speaking without saying so again.
+        if (quiet_on_) {
+            quiet_on_ = false;
+            if (text == spoken(voice_words().on)) return;
+        }
+        web_speech_say(text.c_str());
+    }
     void hush() override { web_speech_hush(); }
     std::string failure() override {
         char why[200];
         return web_speech_failure(why, sizeof why) ? why : "";
     }
+
+private:
+    bool quiet_on_ = false;
 };
 PageSpeaker speaker;
 Voice voice(speaker, tell);

@@ -276,6 +276,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             break;
         }
         case WM_CLOSE:
+            speech::closed();  // the voice goes with the window, before the process ends
             window_closed();
         default:
             break;
@@ -345,7 +346,10 @@ void wait_for_key() {
     while (!key_waiting()) {
         MSG msg;
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) window_closed();  // WM_QUIT: the session is ending
+        if (got == 0) {  // WM_QUIT: the session is ending
+            speech::closed();
+            window_closed();
+        }
         if (got == -1) {
             Sleep(10);  // the message queue failed; do not spin
             continue;

@@ -50,7 +50,8 @@ void opened(HWND window, const std::wstring& title);
 void toggle();
 // The system's screen reader setting changed.
 void screen_reader_changed();
-// The window goes.
+// The window goes (closegraph, or the player closing it just before the process ends): what the voice
+// still says is purged, and the voice let go.
 void closed();
 
 }  // namespace speech
