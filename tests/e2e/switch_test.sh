@@ -195,18 +195,15 @@ EOF
     start env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$run" SPEECHD_ADDRESS="unix_socket:$run/speechd.sock" \
         SPEECHD_CMD=/bin/false "$program" --switch=0.3 --voice
     app_window "$E2E_TITLE" "$E2E_WIDTH" $((E2E_HEIGHT + band))
-    AT=0 LAST_PRESS=0 heard_final=
+    LAST_PRESS=0 heard_final=
+    # What is said, a message a line, as soon as speech-dispatcher's module writes it (tail ends with
+    # the test).
+    exec {HEAR_FD}< <(tail -n +1 -f --pid=$$ "$said")
     # The next message said, as its text alone, within the deadline.
     next_said() {
-        local deadline=$((SECONDS + 20)) line
-        while :; do
-            line=$(sed -n "$((AT + 1))p" "$said")
-            [ -z "$line" ] || break
-            ((SECONDS <= deadline)) || e2e_fail "nothing said for 20 s after message $AT (wait $i, wanting '${WORDS[i]}')"
-            running "$APP_PID" || e2e_fail "the game ended at wait $i$(app_ended)"
-            sleep 0.005
-        done
-        AT=$((AT + 1))
+        local line
+        IFS= read -r -t 20 -u "$HEAR_FD" line ||
+            e2e_fail "nothing said for 20 s (wait $i, wanting '${WORDS[i]}')$(running "$APP_PID" || app_ended)"
         HEARD=${line#*$'\t'*$'\t'}
     }
     for ((i = 0; i < n; i++)); do
@@ -218,6 +215,7 @@ EOF
             ((USEC - LAST_PRESS >= 600000)) || continue
             if [ "$HEARD" = "${WORDS[i]}" ] || [ "$HEARD" = "$stopped" ]; then
                 press space
+                e2e_log "wait $i: heard '$HEARD', pressed Space"
                 [ "$HEARD" = "$stopped" ] || break
                 e2e_log "wait $i: the scan stopped; Space starts it again"
             fi
