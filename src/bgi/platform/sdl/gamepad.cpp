@@ -2,6 +2,7 @@
 #include "gamepad.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace bgi::gamepad {
 namespace {
 
 bool started = false;
+bool watching = false;
 std::vector<SDL_GameController*> pads;
 Uint32 wake_event = 0;  // from our threads: a device came or went, or a test's line
 int stick[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1, past the dead zone
@@ -110,30 +112,52 @@ scan::Pad button(Uint8 b) {
     }
 }
 
-}  // namespace
+// Whether a joystick's device is there now: the kernel's joystick nodes, or udev's names for them.
+bool pad_there() {
+    for (const char* pattern : {"/dev/input/js*", "/dev/input/by-id/*-joystick", "/dev/input/by-id/*-event-joystick"}) {
+        glob_t g{};
+        const bool found = glob(pattern, 0, nullptr, &g) == 0 && g.gl_pathc > 0;
+        globfree(&g);
+        if (found) return true;
+    }
+    return false;
+}
 
-bool start() {
-    if (started) return true;
+const char* test_pad_file() {
+    const char* path = std::getenv("PISICA_TEST_PAD");
+    return path && *path ? path : nullptr;
+}
+
+// SDL's subsystem, once; the pads already there come as SDL_CONTROLLERDEVICEADDED events.
+void start() {
+    if (started) return;
     started = true;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
+
+void at_wait() {
+    if (watching) return;
+    watching = true;
     wake_event = SDL_RegisterEvents(1);
-    if (wake_event == static_cast<Uint32>(-1)) return false;
+    if (wake_event == static_cast<Uint32>(-1)) return;
     try {
         std::thread(watch_devices).detach();
-        if (const char* path = std::getenv("PISICA_TEST_PAD"); path && *path)
-            std::thread(read_test_lines, std::string(path)).detach();
+        if (const char* path = test_pad_file()) std::thread(read_test_lines, std::string(path)).detach();
     } catch (...) {
-        // Without the watcher, a pad plugged in later is found at the next event of any kind.
+        // Without the watcher, a pad plugged in later goes unseen; one there now is found below.
     }
-    // The pads already there come as SDL_CONTROLLERDEVICEADDED events.
-    return true;
+    if (pad_there() || test_pad_file()) start();
 }
 
 bool connected() { return !pads.empty(); }
 
 bool handle(const SDL_Event& e, scan::Pad& pressed) {
     if (wake_event && e.type == wake_event) {
+        // A device came or went under /dev/input: SDL looks for pads from now on.
+        start();
         if (e.user.data1) {
             test_line(static_cast<const char*>(e.user.data1));
             std::free(e.user.data1);

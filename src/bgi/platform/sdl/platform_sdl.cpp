@@ -66,6 +66,7 @@
 #include "listener.h"
 #include "platform.h"
 #include "scale.h"
+#include "scan_timing.h"
 #include "scanner.h"
 #include "speech.h"
 #include "strip.h"
@@ -512,11 +513,17 @@ int sleep_for() {
     return ms < 0 ? 0 : static_cast<int>(ms);
 }
 
+std::vector<double> lateness;  // scan_timing.h's
+
 // Time passed: the step that is due, and the words that were being said.
 void scan_time() {
     if (!scanner || !scanner->active()) return;
     if (scanner->waiting_words() && !voice.speaking()) apply(scanner->words_said(seconds()));
-    if (seconds() + 0.001 >= scanner->wake()) apply(scanner->tick(seconds()));
+    const double due = scanner->wake();
+    if (seconds() + 0.001 < due) return;
+    apply(scanner->tick(seconds()));
+    if (lateness.size() >= 1000) lateness.erase(lateness.begin());
+    lateness.push_back(seconds() - due);
 }
 
 void pad_press(scan::Pad button) {
@@ -573,6 +580,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
+
+const std::vector<double>& scan_lateness() { return lateness; }
 
 void present(const Canvas& canvas, Rect changed) {
     if (!window) return;
@@ -635,12 +644,10 @@ void present(const Canvas& canvas, Rect changed) {
 void wait_for_key() {
     listen::waiting();
     scan_wait();
-    bool first = true;
     while (!key_waiting()) {
         show_window_texture();
-        // The pads' subsystem starts once the first picture is on the screen, never before it.
-        if (first) gamepad::start();
-        first = false;
+        // The pads are looked for once the first picture is on the screen, never before it.
+        gamepad::at_wait();
         SDL_Event e;
         const int sleep = sleep_for();
         const bool got = sleep < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, sleep) != 0;
