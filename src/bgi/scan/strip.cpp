@@ -54,12 +54,4 @@ void draw_strip(Canvas& strip, int width, int height, const std::vector<Offered>
     }
 }
 
-int strip_choice_at(int width, int height, int count, int x, int y) {
-    for (int i = 0; i < count; i++) {
-        const Rect b = key_box(width, height, count, i);
-        if (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1) return i;
-    }
-    return -1;
-}
-
 }  // namespace bgi::scan

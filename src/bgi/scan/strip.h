@@ -25,9 +25,6 @@ constexpr int most_key_width = 360;
 // No choices: all black.
 void draw_strip(Canvas& strip, int width, int height, const std::vector<Offered>& choices, int lit);
 
-// Which choice the strip shows at (x, y) within it, or -1.
-int strip_choice_at(int width, int height, int count, int x, int y);
-
 // What a choice's key shows: its words, after its key when the key is one printable character and the
 // words are not that character.
 std::string key_label(const Offered& choice);
