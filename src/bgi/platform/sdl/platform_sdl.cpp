@@ -12,6 +12,16 @@
 //               pressed with Alt is no Enter for the game. Alt+F4 closes the window, also without a
 //               window manager. F2 turns the game's voice on and off, F3 says the current screen again
 //               (voice.h); neither reaches the game, and a key held down counts once.
+// Choices:      each wait's choices, as the program offers them (core.h's choices()), drive the scanner
+//               (scan/scanner.h) on SDL's clock: with --switch from the start, or from a gamepad's first
+//               press (gamepad.h). The strip of big keys (scan/strip.h) is shown in a band of
+//               strip_height pixels below the picture, which the window has from its opening with
+//               --switch, or gains (taller by as much) at a pad's first press; the picture is fitted into
+//               the rest, its pixels the canvas' as ever. In scanning, Space and Enter (the first switch),
+//               Tab (the second) and a click anywhere on the game never reach the game. The wait sleeps
+//               in SDL_WaitEventTimeout until the scan's next step, and in SDL_WaitEvent when nothing is
+//               lit or the light is stepped; while the voice says the screen's words before the scan
+//               begins, it looks every 20 ms whether it has finished.
 // Size:         the window opens with a drawing area of the canvas' size and may be resized or maximised;
 //               the canvas is shown at the largest whole scale that fits, centred on black, each pixel an
 //               exact block, or scaled down with its aspect when the area is smaller (scale.h). High DPI
