@@ -6,8 +6,9 @@ so that no reader of ours stands between a translator and the packages. For each
 
   - desktop: the desktop entry ENTRY_IN (already translated by msgfmt --desktop) gains an action that
     starts the game in that language, named in that language ("Play in English"), written to ENTRY_OUT;
-    after them one action that is no language, the game in Romanian with its voice on ("voce", pisica
-    --voice), named in Romanian and in each catalog's language as the entry's other texts are;
+    after them two actions that are no language, the game in Romanian with its voice on ("voce", pisica
+    --voice) and with a switch's scan and the voice ("buton", pisica --switch --voice), each named in
+    Romanian and in each catalog's language as the entry's other texts are;
   - nsis: the installer's Start-menu shortcut, "pisica (English)", named by the language's own name,
     and its removal, as two NSIS macros in OUT.nsh (UTF-8 with its mark, as makensis reads it);
   - man: the manual's list of the known languages, each code with its own name, Romanian first, in
@@ -34,6 +35,9 @@ PLAY_IN = N_("Joacă în română")
 # TRANSLATORS: the desktop menu's action that starts the game, in Romanian, with its voice reading the
 # screens aloud from the start (pisica --voice).
 WITH_VOICE = N_("Joaca cu voce")
+# TRANSLATORS: the desktop menu's action that starts the game, in Romanian, for a player with one big
+# button (a switch): the choices light up one by one and are said aloud (pisica --switch --voice).
+WITH_SWITCH = N_("Joacă cu un buton")
 # The catalogs' own name of their language (the page offers each language by it).
 OWN_NAME = "Română"
 
@@ -62,7 +66,7 @@ def desktop(msgfmt, entry_in, entry_out, paths):
     with open(entry_in, encoding="utf-8") as f:
         entry = f.read().rstrip("\n").split("\n")
     langs = catalogs(msgfmt, paths)
-    actions = [f"Actions={''.join(code + ';' for code, _ in langs)}voce;"]
+    actions = [f"Actions={''.join(code + ';' for code, _ in langs)}voce;buton;"]
     # The Actions key belongs to the main group, the template's only one.
     if any(line.startswith("Actions=") for line in entry) or [l for l in entry if l.startswith("[")] != ["[Desktop Entry]"]:
         sys.exit(f"{entry_in}: a desktop entry of one group, without actions of its own, is expected")
@@ -74,6 +78,10 @@ def desktop(msgfmt, entry_in, entry_out, paths):
     entry += ["", "[Desktop Action voce]", f"Name={WITH_VOICE}"]
     entry += [f"Name[{code}]={said(code, WITH_VOICE, gt(WITH_VOICE))}" for code, gt in langs]
     entry += ["Exec=pisica --voice %f"]
+    # One switch: the choices lit one by one and said aloud.
+    entry += ["", "[Desktop Action buton]", f"Name={WITH_SWITCH}"]
+    entry += [f"Name[{code}]={said(code, WITH_SWITCH, gt(WITH_SWITCH))}" for code, gt in langs]
+    entry += ["Exec=pisica --switch --voice %f"]
     with open(entry_out, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(entry) + "\n")
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "alegeri.h"
 #include "board.h"
 #include "graphics.h"
 #include "limba.h"
@@ -48,6 +49,7 @@ void joc() {
     scrie_text(50, 80, tr("Ghiceste unde am ascuns pisica!"), WHITE);
     scrie_text(50, 100, tr("Tabla de joc este de 3x3"), WHITE);
     scrie_text(50, 120, tr("astfel pentru a indica pozitiile poti folosi 1,2,3"), WHITE);
+    alegeri_da_nu();
     x = citeste(50, 140, WHITE, tr("Doresti sa joci?  DA --> 1 / NU --> 0"));
     cleardevice();
     if (x == 0) return;
@@ -59,5 +61,6 @@ void joc() {
     char sir[256];
     std::snprintf(sir, sizeof sir, tr("Bravo !!!   Ai acumulat %d puncte din 150 posibile !"), punctaj);
     scrie_text(450, 400, sir, WHITE);
+    alegere_mai_departe();
     getch();
 }

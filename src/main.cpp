@@ -1,5 +1,7 @@
 // pisica: guess where the cat is hidden on a 3x3 board, in five rounds.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@
 // The usage, in the player's language; %s stands for the known languages, one a line (limbi_pe_randuri).
 const char* ajutor = N_(
     "Folosire: pisica [--help | --version]\n"
-    "          pisica [--lang LIMBA] [--voice] [FISIER]\n"
+    "          pisica [--lang LIMBA] [--voice] [--switch[=PAS]] [FISIER]\n"
     "          pisica [--lang LIMBA] --check [FISIER]\n"
     "\n"
     "pisica este un mic joc de ghicit, cu tastatura: o pisica e ascunsa pe o tabla de 3x3.\n"
@@ -35,11 +37,21 @@ const char* ajutor = N_(
     "             oricare ar fi limba sistemului. LIMBA este una dintre:\n"
     "%s"
     "  --version  scrie versiunea si iese\n"
+    "  --switch, --switch=PAS\n"
+    "             joc cu un buton: alegerile fiecarei asteptari se aprind pe rand, la fiecare\n"
+    "             PAS secunde (1.5 daca lipseste, intre 0.5 si 5); Space, Enter sau un clic\n"
+    "             alege alegerea aprinsa, Tab (al doilea buton) o aprinde pe urmatoarea\n"
+    "  --switch-debounce=SECUNDE\n"
+    "             o a doua apasare a aceluiasi buton mai repede de SECUNDE (0.5 daca\n"
+    "             lipseste, intre 0 si 5) e ignorata\n"
     "  --voice    jocul citeste ecranele cu voce tare de la inceput, in limba lui\n"
     "Orice alta optiune este ignorata.\n"
     "\n"
     "Tastele vocii, in orice moment al jocului: F2 porneste si opreste vocea, F3 spune din\n"
     "nou ecranul. Pe laptopurile al caror rand de sus are taste media, sunt Fn+F2 si Fn+F3.\n"
+    "Un gamepad merge oricand, fara optiune: sagetile sau stickul muta alegerea, A o alege,\n"
+    "B spune din nou ecranul (F3), Y porneste si opreste vocea (F2); cu --switch, orice\n"
+    "buton este butonul de joc.\n"
     "\n"
     "Starea la iesire: 0 cand jocul se termina, si cand i se inchide fereastra;\n"
     "1 cand fereastra nu poate fi deschisa (niciun ecran); 2 cand FISIER nu poate fi\n"
@@ -67,6 +79,27 @@ int limba_necunoscuta(std::string cod) {
     return 2;
 }
 
+// A scan's time from the command line (--switch=PAS, --switch-debounce=SECUNDE): a value that is no
+// number, or one out of its range, is told in one line and replaced, and the game starts all the same.
+double secunde(const std::string& argument, const std::string& valoare, double implicit, double minim,
+               double maxim) {
+    std::string aratat = argument.size() > 40 ? argument.substr(0, 40) + "..." : argument;
+    char* sfarsit = nullptr;
+    double s = std::strtod(valoare.c_str(), &sfarsit);
+    if (valoare.empty() || *sfarsit != '\0' || !std::isfinite(s)) {
+        std::fprintf(stderr, tr("pisica: %s: nu este un numar de secunde; folosesc %g (pisica --help)\n"),
+                     fara_control(aratat).c_str(), implicit);
+        return implicit;
+    }
+    if (s < minim || s > maxim) {
+        double adus = s < minim ? minim : maxim;
+        std::fprintf(stderr, tr("pisica: %s: trebuie sa fie intre %g si %g secunde; folosesc %g\n"),
+                     fara_control(aratat).c_str(), minim, maxim, adus);
+        return adus;
+    }
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +108,8 @@ int main(int argc, char** argv) {
     bool optiuni = true;  // until "--"
     int fisiere = 0;
     std::string fisier;
+    bool cu_buton = false;  // --switch
+    double pas = 1.5, pauza = 0.5;  // the scan's step, and the time a second press is ignored
     const std::vector<std::string> argumente = bgi::arguments(argc, argv);
     for (size_t k = 0; k < argumente.size(); k++) {
         const std::string& argument = argumente[k];
@@ -92,6 +127,11 @@ int main(int argc, char** argv) {
         if (optiuni && argument == "--help") cu_ajutor = true;
         if (optiuni && argument == "--voice") {
             bgi::voice_from_start();
+        } else if (optiuni && (argument == "--switch" || argument.rfind("--switch=", 0) == 0)) {
+            cu_buton = true;
+            if (argument != "--switch") pas = secunde(argument, argument.substr(9), 1.5, 0.5, 5);
+        } else if (optiuni && argument.rfind("--switch-debounce=", 0) == 0) {
+            pauza = secunde(argument, argument.substr(18), 0.5, 0, 5);
         } else if (optiuni && argument == "--check") {
             verificare = true;
         } else if (optiuni && argument == "--") {
@@ -127,6 +167,9 @@ int main(int argc, char** argv) {
                      tr("Un cititor de ecran ruleaza si el: F2 opreste vocea jocului"),
                      tr("Nu am gasit nicio voce pentru limba %s; vorbeste vocea implicita"),
                      tr("Vocea nu poate vorbi: %s"));
+    // A switch's scan, and what it says when it stops for want of a press.
+    if (cu_buton) bgi::scan_from_start(pas, pauza);
+    bgi::scan_words(tr("Alegerile s-au oprit: apasa butonul ca sa porneasca din nou"));
     initgraph(&gdriver, &gmode, "");
     initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     // A start that failed is a failure: a launcher or a script must be able to tell the game never ran.

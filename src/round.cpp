@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "alegeri.h"
 #include "board.h"
 #include "graphics.h"
 #include "limba.h"
@@ -43,7 +44,9 @@ bool runda(int numar, const char* titlu, const char* sugestie1, const char* suge
     scrie_text(100, 3 * inaltime + 50, tr("Raspunsurile tale sunt: "), WHITE);
     for (int k = 1; k <= 4; k++) {
         int y = (k + 4) * inaltime + 50;
+        alegeri_loc();
         linia = citeste(100, y, WHITE, tr("Linia ="));
+        alegeri_loc();
         coloana = citeste(200, y, WHITE, tr("Coloana ="));
         // Both keys are read before either is judged.
         if (linia < 1 || linia > 3 || coloana < 1 || coloana > 3) return false;
@@ -59,6 +62,7 @@ bool runda(int numar, const char* titlu, const char* sugestie1, const char* suge
     for (int i = 1; i <= 3; i++)
         scrie_rand(700, i * inaltime + 450, copie[i], loc_corect, semn_corect, semn_gresit, tr("corect"), tr("gresit"));
 
+    alegere_mai_departe();
     char continuati = static_cast<char>(getch());
     (void)continuati;
     cleardevice();

@@ -219,7 +219,7 @@ TEST(Program, HelpTellsTheGameItsDataFileItsExitStatusAndItsManual) {
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"Usage: pisica [--help | --version]", "matrice.in in the current directory",
                              "Exit status: 0", "1 when its window cannot be opened", "man 6 pisica",
-                             "pisica [--lang LANG] [--voice] [FILE]", "pisica [--lang LANG] --check [FILE]",
+                             "pisica [--lang LANG] [--voice] [--switch[=STEP]] [FILE]", "pisica [--lang LANG] --check [FILE]",
                              "2 when FILE cannot be opened", "  --voice    the game reads its screens aloud",
                              "F2 turns the voice on and off, F3 says the\nscreen again", "Fn+F2 and Fn+F3"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;

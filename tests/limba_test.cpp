@@ -173,7 +173,7 @@ TEST(Lang, HelpInTheChosenLanguageListsEveryLanguage) {
     EXPECT_EQ(run(pisica + " --help --lang=en").out, en.out);
     EXPECT_EQ(ro.out.rfind("Folosire: pisica [--help | --version]\n", 0), 0u) << ro.out;
     EXPECT_EQ(en.out.rfind("Usage: pisica [--help | --version]\n", 0), 0u) << en.out;
-    for (const char* part : {"pisica [--lang LANG] [--voice] [FILE]", "pisica [--lang LANG] --check [FILE]", "--lang LANG, --lang=LANG",
+    for (const char* part : {"pisica [--lang LANG] [--voice] [--switch[=STEP]] [FILE]", "pisica [--lang LANG] --check [FILE]", "--lang LANG, --lang=LANG",
                              "LANG is one of:\n               ro  Română\n               en  English\n"})
         EXPECT_NE(en.out.find(part), std::string::npos) << part;
     for (const std::string& cod : coduri_limbi())

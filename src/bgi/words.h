@@ -28,6 +28,30 @@ void name_language(const char* code);
 void voice_words(const char* on, const char* off, const char* screen_reader, const char* no_voice,
                  const char* failed);
 
+// One choice a wait takes: the key bytes a player would type for it (queued exactly so, in order: "1"),
+// and the words it is heard as (UTF-8, from the catalogs: "Da"). The layer copies both.
+struct Choice {
+    const char* keys;
+    const char* words;
+};
+
+// What the next wait takes: `count` choices, in the order they are offered (lit, said and shown so).
+// Said after the screen is drawn and before the wait (getch); it holds for that one wait only: once the
+// wait's key is read, the choices are gone, whichever key came. A wait with none named offers nothing: no
+// strip, no scanning, no gamepad choosing; keys work as they always do. The layer never guesses choices
+// from keys. A count of 0 or less, or none given, names none.
+void offer(const Choice* choices, int count);
+
+// Scanning from the window's opening (pisica --switch): at each wait that names choices they are lit one
+// by one, every `step` seconds, and a switch takes the lit one; a second press of the same switch within
+// `debounce` seconds of the last is ignored. Values outside 0.5-5 s (step) and 0-5 s (debounce) are
+// brought inside; the program tells the player of bad values itself. Said before initwindow.
+void scan_from_start(double step, double debounce);
+
+// What the scan says of itself, in the player's language (UTF-8): when it stops after three rounds with no
+// press (the next press starts it again). Said once, before initwindow.
+void scan_words(const char* stopped);
+
 // The voice reads from the window's opening (pisica --voice); otherwise it stays off until the player
 // turns it on (F2). Said before initwindow.
 void voice_from_start();

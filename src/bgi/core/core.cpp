@@ -30,6 +30,10 @@ struct State {
     std::string language;            // the words'
     VoiceWords voice;
     bool voice_at_start = false;
+    std::vector<Offered> choices;    // the next (or current) wait's
+    int choices_number = 0;
+    ScanSettings scan;
+    std::string scan_stopped;
 };
 
 State& state() {
@@ -113,6 +117,32 @@ void voice_from_start() { state().voice_at_start = true; }
 
 bool voice_at_start() { return state().voice_at_start; }
 
+void offer(const Choice* choices, int count) {
+    State& s = state();
+    s.choices.clear();
+    for (int i = 0; choices && i < count; i++)
+        s.choices.push_back({choices[i].keys ? choices[i].keys : "", utf8::valid(choices[i].words ? choices[i].words : "")});
+    ++s.choices_number;
+}
+
+const std::vector<Offered>& choices() { return state().choices; }
+
+int choices_number() { return state().choices_number; }
+
+void scan_from_start(double step, double debounce) {
+    ScanSettings& scan = state().scan;
+    scan.on = true;
+    // NaN fails both comparisons and takes the default.
+    scan.step = step >= 0.5 ? (step <= 5 ? step : 5) : (step < 0.5 ? 0.5 : 1.5);
+    scan.debounce = debounce >= 0 ? (debounce <= 5 ? debounce : 5) : (debounce < 0 ? 0 : 0.5);
+}
+
+const ScanSettings& scan_settings() { return state().scan; }
+
+void scan_words(const char* stopped) { state().scan_stopped = utf8::valid(stopped ? stopped : ""); }
+
+const std::string& scan_stopped_words() { return state().scan_stopped; }
+
 void window_closed() {
     std::fflush(stdout);
     std::_Exit(0);
@@ -188,6 +218,8 @@ int getch() {
     if (!state().window_open && !key_waiting()) return -1;
     while (!key_waiting()) platform::wait_for_key();
     int value = static_cast<signed char>(pop_key());
+    // The choices were this wait's only.
+    state().choices.clear();
     log_call("getch", value);
     return value;
 }

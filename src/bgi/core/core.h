@@ -44,6 +44,27 @@ const VoiceWords& voice_words();
 // Whether the program asked for the voice from the window's opening (words.h's voice_from_start).
 bool voice_at_start();
 
+// The current wait's choices, as the program offered them (words.h's offer): each its key bytes and its
+// words (valid UTF-8). Empty when the program named none for this wait; emptied when the wait's key is
+// read (getch). choices_number() grows by one at each offer, so a backend tells a new wait's choices from
+// the same ones seen again.
+struct Offered {
+    std::string keys;
+    std::string words;
+};
+const std::vector<Offered>& choices();
+int choices_number();
+// Scanning, as the program asked for it (words.h's scan_from_start): off unless it did. The values are
+// already inside their ranges.
+struct ScanSettings {
+    bool on = false;
+    double step = 1.5;      // seconds, 0.5..5
+    double debounce = 0.5;  // seconds, 0..5
+};
+const ScanSettings& scan_settings();
+// What the scan says when it stops (words.h's scan_words), valid UTF-8; empty when none was said.
+const std::string& scan_stopped_words();
+
 // The player closed the window: standard output is flushed and the program ends with status 0,
 // wherever it is. Nothing else is torn down: the system takes the window back with the process, and
 // no listener hears of it (a listener's close comes from closegraph alone).
