@@ -35,7 +35,6 @@ import re
 import sys
 
 import polib
-from fontTools.ttLib import TTFont
 
 
 # The language the msgids are written in; its catalog's canvas texts are heard, never drawn.
@@ -98,6 +97,25 @@ def drawn(code, entry, canvas):
     return code != SOURCE and entry["msgctxt"] is None and bool(entry["refs"] & canvas)
 
 
+def heard_forms(code, entries, canvas):
+    """What a listener hears instead of a drawn text, in a catalog's language: {drawn: heard}. Its
+    heard entries, by the catalog's own drawn form (or the msgid where the catalog draws it: Romanian, or
+    a text it leaves as it is); and for Romanian, the canvas texts as Romanian is written, unless a heard
+    form says otherwise."""
+    heard = {}
+    plain = {e["msgid"]: e["msgstr"] for e in entries if e["msgctxt"] is None}
+    for e in entries:
+        if e["msgctxt"] == HEARD and not e["plural"]:
+            shown = e["msgid"] if code == SOURCE or e["msgid"] not in plain else plain[e["msgid"]]
+            if shown != e["msgstr"]:
+                heard[shown] = e["msgstr"]
+    if code == SOURCE:
+        for e in entries:
+            if e["msgctxt"] is None and e["refs"] & canvas and e["msgid"] != e["msgstr"]:
+                heard.setdefault(e["msgid"], e["msgstr"])
+    return heard
+
+
 def directives(text):
     """The printf directives of a text, in order."""
     return re.findall(r"%[-+ #0]*[0-9]*(?:\.[0-9]+)?(?:hh|h|ll|l|z)?[dsiuxXc%]", text)
@@ -139,6 +157,8 @@ def main(argv):
     if not args["--cpp"] or not args["--face"]:
         sys.exit(__doc__)
 
+    from fontTools.ttLib import TTFont
+
     face = TTFont(args["--face"])
     face_has = set(face.getBestCmap())
     canvas = set(args["--canvas"])
@@ -148,8 +168,7 @@ def main(argv):
     for path, entries in translations(catalogs):
         code = code_of(path)
         nplurals, rule = plural_rule(path)
-        cpp, page, heard, plurals = [], {}, {}, []
-        plain = {e["msgid"]: e for e in entries if e["msgctxt"] is None}
+        cpp, page, plurals = [], {}, []
         for e in entries:
             if e["plural"]:
                 forms = e["msgstr"].split("\0")
@@ -170,26 +189,16 @@ def main(argv):
                         print(f"{path}:{e['line']}: the face cannot draw '{c}' (U+{ord(c):04X}) of the "
                               f"canvas text \"{e['msgstr']}\"", file=sys.stderr)
                         failed = True
-            on_canvas = bool(e["refs"] & canvas)
             if e["plural"]:
                 # Ended by an empty form, that the forms can be walked without their count.
                 plurals.append((e["msgid"].encode("utf-8"), (e["msgstr"] + "\0").encode("utf-8")))
-            elif e["msgctxt"] == HEARD:
-                # Heard instead of the text drawn in this language: the catalog's own drawn form, or the
-                # msgid where the catalog draws it (Romanian, or a text it leaves as it is).
-                shown = e["msgid"] if code == SOURCE or e["msgid"] not in plain else plain[e["msgid"]]["msgstr"]
-                if shown != e["msgstr"]:
-                    heard[shown] = e["msgstr"]
-            elif any(r.startswith("src/") for r in e["refs"]):
-                if code == SOURCE and on_canvas:
-                    # Drawn as the msgid; heard as Romanian is written, unless a heard form says otherwise.
-                    if e["msgid"] != e["msgstr"]:
-                        heard.setdefault(e["msgid"], e["msgstr"])
-                else:
+            elif e["msgctxt"] is None and any(r.startswith("src/") for r in e["refs"]):
+                # Romanian's canvas draws the msgids: tr() leaves them as they are.
+                if not (code == SOURCE and e["refs"] & canvas):
                     cpp.append((e["msgid"].encode("utf-8"), e["msgstr"].encode("utf-8")))
             if e["msgctxt"] is None and any(r.startswith("web/") for r in e["refs"]):
                 page[e["msgid"]] = e["msgstr"]
-        heard_bytes = sorted((k.encode("utf-8"), v.encode("utf-8")) for k, v in heard.items())
+        heard_bytes = sorted((k.encode("utf-8"), v.encode("utf-8")) for k, v in heard_forms(code, entries, canvas).items())
         languages.append((code, sorted(cpp), page, heard_bytes, sorted(plurals), rule))
     if failed:
         sys.exit(1)

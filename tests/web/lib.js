@@ -316,13 +316,13 @@ async function wholeGame({ keys = gameKeys(), label = "", give, end, check }) {
   await check(label + "after-the-end", bytesOf(keys), keys.length);
 }
 
-// The page's "Joaca din nou" in each language the tests play.
-const AGAIN = { ro: "Joaca din nou", en: "Play again", hu: "Játssz újra", uk: "Грати знову" };
+// The page's "Joacă din nou" in each language the tests play.
+const AGAIN = { ro: "Joacă din nou", en: "Play again", hu: "Játssz újra", uk: "Грати знову" };
 
 // A whole game in Chromium's `page`, already at its intro, in `lang` on `data`: each key pressed, or with
 // `tap` tapped on its on-screen key; each wait's canvas and live region compared (expectCanvas), then
 // `each(i)` for what a test checks more at wait i; `beforeEnd()` just before the last key; the end is the
-// page's "Joaca din nou" (in `lang`) shown.
+// page's "Joacă din nou" (in `lang`) shown.
 async function playGame(page, { keys = gameKeys(), lang = "ro", data = SAMPLE, label = "", tap = false,
                                 each = async () => {}, beforeEnd = async () => {} } = {}) {
   const give = (k) => (tap ? page.getByRole("button", { name: k, exact: true }).tap() : page.keyboard.press(key(k).press));

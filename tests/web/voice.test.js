@@ -19,8 +19,8 @@ const { pageUrl, gameKeys, key, open, start, idle, press, expectCanvas, firefox,
 const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
 // What the voice says of itself, in Romanian (the catalogs' msgids).
-const ON = "Vocea e pornita", OFF = "Vocea e oprita";
-const GESTURE = "Vocea va vorbi de la prima ta tasta sau atingere.";
+const ON = "Vocea e pornită", OFF = "Vocea e oprită";
+const GESTURE = "Vocea va vorbi de la prima ta tastă sau atingere.";
 
 // The voice's rule (voice.h's spoken()): letters and digits kept, an apostrophe or a hyphen between two
 // of them too; everything else is a blank, blanks run together, none at either end.
@@ -126,7 +126,7 @@ test("Chromium speaks the whole game through speech-dispatcher as the live regio
   const b = await speaking();
   try {
     const { page } = b;
-    const toggle = page.getByRole("button", { name: "Citeste cu voce tare", exact: true });
+    const toggle = page.getByRole("button", { name: "Citește cu voce tare", exact: true });
     const from = speech.said().length;
     await start(page, pageUrl + "?voce=1");
     // On from the address, silent until the player's first key or touch, and the log says so.
