@@ -20,9 +20,6 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
-from catalogs import heard_forms, read_po  # noqa: E402
-
 # The heard forms of the language played: {drawn: heard}; and of the texts with a number, each drawn
 # format with its plural forms.
 HEARD = {}
@@ -46,7 +43,11 @@ def as_text(raw):
 
 
 def load_heard(lang):
-    """The heard forms of the language `lang`, from its catalog (po/LL.po), as the build compiles them."""
+    """The heard forms of the language `lang`, from its catalog (po/LL.po), as the build compiles them
+    (cmake/catalogs.py, with polib)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+    from catalogs import heard_forms, read_po
+
     po = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po", lang + ".po")
     if not os.path.exists(po):
         return {}

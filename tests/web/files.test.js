@@ -64,7 +64,7 @@ test("a broken file's message is shown under the canvas, the file read as bytes"
     await choose(page, broken, 2);
     await press(page, ["1"]);
     const told = reference("1", broken).stderr.trim();
-    assert.match(told, /"\?x" nu este un numar intreg/);
+    assert.match(told, /„\?x” nu este un număr întreg/);
     assert.equal(await message(page), told);
     await expectCanvas(page, "broken-file", "1", broken);
     // A new game with the same file tells it once more, in place of the last game's words.
@@ -87,7 +87,7 @@ test("markup in a link's boards is shown as text and never runs", async () => {
     await start(page, pageUrl + "#matrice=" + encodeURIComponent(evil));
     await press(page, ["1"]);
     const told = reference("1", Buffer.from(evil)).stderr.trim();
-    assert.match(told, /"<img"/);
+    assert.match(told, /„<img”/);
     assert.equal(await message(page), told);
     assert.equal(await page.evaluate(() => document.querySelectorAll("#mesaj *, img").length), 0);
     // Announced as it is shown: the status' text in the accessibility tree is the message, as text.

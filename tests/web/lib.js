@@ -116,7 +116,7 @@ function runHeadless(bytes, data, lang) {
     const png = path.join(dir, "canvas.png"), text = path.join(dir, "canvas.txt"), heard = path.join(dir, "words.txt");
     const run = spawnSync(HEADLESS, lang === "ro" ? [] : ["--lang", lang], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png,
                                                            PISICA_TEXT: text, PISICA_WORDS: heard },
-                                          stdio: ["ignore", "ignore", "pipe"], encoding: "latin1" });
+                                          stdio: ["ignore", "ignore", "pipe"], encoding: "utf8" });
     // 3: it waits past its keys, as the page does; 0: the keys ended the game.
     if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
     const texts = fs.readFileSync(text, "latin1").split("\n").slice(0, -1);
@@ -346,7 +346,7 @@ function check(data) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-check-"));
   try {
     fs.writeFileSync(path.join(dir, "matrice.in"), data);
-    const run = spawnSync(HEADLESS, ["--check", "matrice.in"], { cwd: dir, encoding: "latin1" });
+    const run = spawnSync(HEADLESS, ["--check", "matrice.in"], { cwd: dir, encoding: "utf8" });
     return { status: run.status, out: run.stdout, err: run.stderr };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
