@@ -44,6 +44,8 @@ function traducePagina() {
   }
 }
 traducePagina();
+// The board editor's markup stands after this script: it is translated too once the whole page is read.
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", traducePagina);
 // TRANSLATORS: the name of the catalog's own language, in that language: the page, --help and the installer's
 // Start-menu shortcut, "pisica (English)", offer it by this name.
 tr("Română");
