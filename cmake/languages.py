@@ -33,17 +33,22 @@ def N_(text):
 # language, as a player of it would look for it: "Play in English".
 PLAY_IN = N_("Joacă în română")
 # TRANSLATORS: the desktop menu's action that starts the game, in Romanian, with its voice reading the
-# screens aloud from the start (pisica --voice).
-WITH_VOICE = N_("Joaca cu voce")
+# screens aloud from the start (pisica --voice); say that the game is in Romanian: "Play in Romanian with
+# the voice on".
+WITH_VOICE = N_("Joacă cu voce")
 # TRANSLATORS: the desktop menu's action that starts the game, in Romanian, for a player with one big
-# button (a switch): the choices light up one by one and are said aloud (pisica --switch --voice).
+# button (a switch): the choices light up one by one and are said aloud (pisica --switch --voice); say
+# that the game is in Romanian.
 WITH_SWITCH = N_("Joacă cu un buton")
 # The catalogs' own name of their language (the page offers each language by it).
 OWN_NAME = "Română"
+# Romanian's catalog (po/ro.po) gives the texts as Romanian is written; Romanian is the default, so it
+# needs no action, shortcut or line of its own.
+SOURCE = "ro"
 
 
 def catalogs(msgfmt, paths):
-    """(code, gettext) for each catalog, in the order of their codes."""
+    """(code, gettext) for each catalog, in the order of their codes; Romanian's with the code "ro"."""
     found = []
     with tempfile.TemporaryDirectory() as work:
         for path in sorted(paths, key=os.path.basename):
@@ -65,7 +70,7 @@ def said(code, text, translated):
 def desktop(msgfmt, entry_in, entry_out, paths):
     with open(entry_in, encoding="utf-8") as f:
         entry = f.read().rstrip("\n").split("\n")
-    langs = catalogs(msgfmt, paths)
+    langs = [(code, gt) for code, gt in catalogs(msgfmt, paths) if code != SOURCE]
     actions = [f"Actions={''.join(code + ';' for code, _ in langs)}voce;buton;"]
     # The Actions key belongs to the main group, the template's only one.
     if any(line.startswith("Actions=") for line in entry) or [l for l in entry if l.startswith("[")] != ["[Desktop Entry]"]:
@@ -87,7 +92,7 @@ def desktop(msgfmt, entry_in, entry_out, paths):
 
 
 def nsis(msgfmt, out, paths):
-    langs = [(code, said(code, OWN_NAME, gt(OWN_NAME))) for code, gt in catalogs(msgfmt, paths)]
+    langs = [(code, said(code, OWN_NAME, gt(OWN_NAME))) for code, gt in catalogs(msgfmt, paths) if code != SOURCE]
     lines = ["; Made by cmake/languages.py from the catalogs; do not edit.",
              "; The shortcut's working folder is the output path at the time it is made: the game's folder.",
              "!macro PISICA_LANGUAGE_SHORTCUTS"]
@@ -104,7 +109,7 @@ def nsis(msgfmt, out, paths):
 
 def man(msgfmt, page_in, page_out, paths):
     langs = [("ro", OWN_NAME + ", the default")]
-    langs += [(code, said(code, OWN_NAME, gt(OWN_NAME))) for code, gt in catalogs(msgfmt, paths)]
+    langs += [(code, said(code, OWN_NAME, gt(OWN_NAME))) for code, gt in catalogs(msgfmt, paths) if code != SOURCE]
     # roff: each code in bold, its name after it; the names' letters as they are (man-db reads the page
     # as UTF-8).
     listed = ",\n".join(f".B {code}\n({name})" for code, name in langs) + "."

@@ -9,7 +9,7 @@ declare -A group
 # gettext's tools make and check them. ATK's and its bridge's headers (with libdbus's) for the desktop's
 # screen reader, which loads them at run time; libspeechd's headers for the game's voice, which loads it
 # at run time too.
-group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools python3-polib libgtest-dev libx11-dev gettext libatk1.0-dev libatk-bridge2.0-dev libspeechd-dev"
+group[build]="g++ make cmake pkg-config libsdl2-dev libstb-dev fonts-liberation2 python3-fonttools python3-polib libgtest-dev libx11-dev gettext libatk1.0-dev libatk-bridge2.0-dev libspeechd-dev espeak-ng"
 # pisica.exe: the mingw-w64 cross compiler, NSIS for its installer, and Wine to play it in the tests;
 # icoutils to read its resources, unzip and python3 to open its zip and its shortcut.
 group[windows]="g++-mingw-w64-x86-64-win32 nsis wine wine64 icoutils unzip python3"

@@ -24,7 +24,9 @@ pot() {
     cd "$root"
     # The sources in a fixed order, named from the repository's root, so that the template is the same
     # wherever it is made.
-    xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=N_ --add-comments=TRANSLATORS: \
+    # C_("heard", text) marks a drawn text's heard form, auzit_n("heard", text, text, n) one with a number.
+    xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=N_ --keyword=C_:1c,2 \
+        --keyword=auzit_n:1c,2,3 --add-comments=TRANSLATORS: \
         --package-name=pisica --sort-by-file --no-wrap --add-location=file \
         --output="$tmp/cpp.pot" $(ls src/*.cpp | LC_ALL=C sort) 2> >(grep -v -e msgid-bugs-address -e "If you are using a 'Makevars'" -e "the MSGID_BUGS_ADDRESS" -e "specify an --msgid-bugs-address" >&2)
     # The page: its markup's texts (page_texts.py gives them as the script xgettext reads, each on its

@@ -41,6 +41,15 @@ const Runda runde[5] = {
      N_("                        coordonatele corecte vor desena un triunghi isoscel"), nullptr},
 };
 
+// The intro's texts that some language hears in other words than it draws them: a name spaced into letters,
+// "3x3", words in capitals and arrows. Marked here for the catalogs, each with its heard form beside it
+// (context "heard"); the layer finds that form by the drawn text (auzit(), main.cpp).
+[[maybe_unused]] const char* const auzite[] = {
+    C_("heard", "R A D U"),
+    C_("heard", "Tabla de joc este de 3x3"),
+    C_("heard", "Doresti sa joci?  DA --> 1 / NU --> 0"),
+};
+
 }  // namespace
 
 void joc() {
@@ -61,6 +70,13 @@ void joc() {
     char sir[256];
     std::snprintf(sir, sizeof sir, tr("Bravo !!!   Ai acumulat %d puncte din 150 posibile !"), punctaj);
     scrie_text(450, 400, sir, WHITE);
+    // Heard with the number's own grammar: "20 de puncte", but "10 puncte" (the catalog's plural forms).
+    char auzita[256];
+    std::snprintf(auzita, sizeof auzita,
+                  auzit_n("heard", "Bravo !!!   Ai acumulat %d puncte din 150 posibile !",
+                          "Bravo !!!   Ai acumulat %d puncte din 150 posibile !", static_cast<unsigned long>(punctaj)),
+                  punctaj);
+    bgi::say_as(auzita);
     alegere_mai_departe();
     getch();
 }

@@ -163,13 +163,22 @@ int main(int argc, char** argv) {
     bgi::name_screen(tr("Ecranul jocului"));
     // The voice (F2, --voice) speaks the player's language, and says so of itself.
     bgi::name_language(limba());
+    // The voice's message when the system has no voice of the language names the language as its
+    // sentence wants it ("nicio voce românească", "no English voice").
+    std::string fara_voce = tr("Nu am gasit nicio voce %s; vorbeste vocea implicita");
+    const std::size_t limba_voce = fara_voce.find("%s");
+    // TRANSLATORS: the language's name as it stands for %s in "Nu am gasit nicio voce %s; ...": "românească",
+    // "English", "magyar", "українського".
+    if (limba_voce != std::string::npos) fara_voce.replace(limba_voce, 2, tr("romaneasca"));
     bgi::voice_words(tr("Vocea e pornita"), tr("Vocea e oprita"),
-                     tr("Un cititor de ecran ruleaza si el: F2 opreste vocea jocului"),
-                     tr("Nu am gasit nicio voce pentru limba %s; vorbeste vocea implicita"),
+                     tr("Un cititor de ecran ruleaza si el: F2 opreste vocea jocului"), fara_voce.c_str(),
                      tr("Vocea nu poate vorbi: %s"));
     // A switch's scan, and what it says when it stops for want of a press.
     if (cu_buton) bgi::scan_from_start(pas, pauza);
     bgi::scan_words(tr("Alegerile s-au oprit: apasa butonul ca sa porneasca din nou"));
+    // A listener hears each drawn text in its heard form: Romanian with its letters, and no word a voice
+    // would spell out ("Da: apasă 1" for "DA --> 1").
+    bgi::hear_as(auzit);
     initgraph(&gdriver, &gmode, "");
     initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     // A start that failed is a failure: a launcher or a script must be able to tell the game never ran.

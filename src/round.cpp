@@ -14,8 +14,8 @@ int linia, coloana;
 namespace {
 
 // One row of a solution panel: three symbols, each followed by a blank. A listener hears the symbols
-// with the words of their places ("- $ -: gresit, corect, gresit"), so that no two rows sound alike
-// and nothing is left to a voice's punctuation.
+// with the words of their places ("- $ -: greșit, corect, greșit"), so that no two rows sound alike
+// and nothing is left to a voice's punctuation; the words as they are heard (auzit).
 void scrie_rand(int x, int y, const int rand[100], int valoare, char da, char nu, const char* cuvant_da,
                 const char* cuvant_nu) {
     char raspuns[10];
@@ -24,7 +24,7 @@ void scrie_rand(int x, int y, const int rand[100], int valoare, char da, char nu
         raspuns[2 * (j - 1)] = rand[j] == valoare ? da : nu;
         raspuns[2 * (j - 1) + 1] = ' ';
         cuvinte += j == 1 ? ": " : ", ";
-        cuvinte += rand[j] == valoare ? cuvant_da : cuvant_nu;
+        cuvinte += auzit(rand[j] == valoare ? cuvant_da : cuvant_nu);
     }
     raspuns[6] = '\0';
     scrie_text(x, y, raspuns, WHITE);

@@ -62,21 +62,21 @@ TEST_F(Board, BrokenFilesPlayOnWithOldBoardsAndSaySoOnce) {
     } cases[] = {
         // Nothing read: round 1 is all right places; round 2 keeps round 1's board with its picks.
         {"missing", nullptr, 1, "0 0 0/0 0 0/0 0 0", 40,
-         "pisica: matrice.in nu poate fi deschis; runda 1 nu a citit niciun numar\n"},
+         "pisica: matrice.in nu poate fi deschis; runda 1 nu a citit niciun număr\n"},
         {"missing, round 2", nullptr, 2, "2 2 2/2 0 0/0 0 0", 40,
-         "pisica: matrice.in nu poate fi deschis; runda 1 nu a citit niciun numar\n"},
+         "pisica: matrice.in nu poate fi deschis; runda 1 nu a citit niciun număr\n"},
         {"empty", "", 1, "0 0 0/0 0 0/0 0 0", 40,
-         "pisica: matrice.in este gol sau nu poate fi citit; runda 1 nu a citit niciun numar\n"},
+         "pisica: matrice.in este gol sau nu poate fi citit; runda 1 nu a citit niciun număr\n"},
         // 20 numbers: round 3 reads two, the rest is round 2's board with round 2's picks.
         {"short", "1 1 1 1 1 1 1 1 1\n7 7 7 0 0 0 0 0 0\n5 6", 3, "5 6 2/2 0 0/0 0 0", 10,
          "pisica: matrice.in s-a terminat; runda 3 a citit 2 din cele 9 numere\n"},
         {"x", "1 1 1 1 x 1 1 1 1", 1, "1 1 1/1 0 0/0 0 0", 0,
-         "pisica: matrice.in: runda 1 a citit 4 din cele 9 numere; \"x\" nu este un numar intreg pe 32 de biti\n"},
+         "pisica: matrice.in: runda 1 a citit 4 din cele 9 numere; „x” nu este un număr întreg pe 32 de biți\n"},
         {"1.5", "0 0 1.5 0 0 0 0 0 0", 1, "0 0 1/0 0 0/0 0 0", 30,
-         "pisica: matrice.in: runda 1 a citit 3 din cele 9 numere; \".5\" nu este un numar intreg pe 32 de biti\n"},
+         "pisica: matrice.in: runda 1 a citit 3 din cele 9 numere; „.5” nu este un număr întreg pe 32 de biți\n"},
         {"too large", "1 1 99999999999", 1, "1 1 0/0 0 0/0 0 0", 20,
-         "pisica: matrice.in: runda 1 a citit 2 din cele 9 numere; \"99999999999\" nu este un numar intreg pe 32 de "
-         "biti\n"},
+         "pisica: matrice.in: runda 1 a citit 2 din cele 9 numere; „99999999999” nu este un număr întreg pe 32 de "
+         "biți\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,11 +144,11 @@ TEST_F(Board, AByteOrderMarkAtTheStartPlaysAsTheFileWithoutIt) {
 
     // Anywhere else, the mark's bytes are a word that is not a number, as they always were.
     Played late = played("1 0 1 " + bom + "0 1 0 1 0 1", "1" "12212332p");
-    EXPECT_EQ(late.err, "pisica: matrice.in: runda 1 a citit 3 din cele 9 numere; \"???0\" nu este un numar intreg "
-                        "pe 32 de biti\n");
+    EXPECT_EQ(late.err, "pisica: matrice.in: runda 1 a citit 3 din cele 9 numere; „???0” nu este un număr întreg "
+                        "pe 32 de biți\n");
     Played twice = played(bom + bom + sample, "1");
-    EXPECT_EQ(twice.err, "pisica: matrice.in: runda 1 a citit 0 din cele 9 numere; \"???1\" nu este un numar intreg "
-                         "pe 32 de biti\n");
+    EXPECT_EQ(twice.err, "pisica: matrice.in: runda 1 a citit 0 din cele 9 numere; „???1” nu este un număr întreg "
+                         "pe 32 de biți\n");
 }
 
 }  // namespace

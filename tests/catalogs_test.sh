@@ -6,8 +6,11 @@
 #   - the build reads every live entry of a catalog whatever obsolete ones (#~) stand around it, refuses a
 #     catalog whose canvas text the source face cannot draw, or whose format differs from its Romanian
 #     text's, naming it (cmake/catalogs.py);
-#   - the embedded face follows the catalogs: a catalog's letters are in it, and only those beyond Latin-1
-#     (cmake/subset_face.py);
+#   - Romanian's catalog gives tr() the texts off the canvas, and its canvas texts as what is heard of
+#     them; a heard form (context "heard") is found by the text as its language draws it, and its plural
+#     forms are as many as its Plural-Forms says;
+#   - the embedded face follows the catalogs: a catalog's drawn letters are in it, and only those beyond
+#     Latin-1; Romanian's and the heard forms' letters are drawn by no one (cmake/subset_face.py);
 #   - the page's scripts are the parts its markup names, and a part the build cannot write in is refused.
 # usage: catalogs_test.sh SOURCE_FACE.ttf PYTHON
 set -uo pipefail
@@ -55,7 +58,38 @@ for pair in '"R A D U", "R A D U!"' '"Tabla de joc este de 3x3", "The board is 3
     '"respecta sugestia", "follows the hint"'; do
     grep -qF "{$pair}" "$work/c.cpp" || fail "obsolete entries: {$pair} was lost"
 done
-grep -qF '{"xx", texte_xx, 3}' "$work/c.cpp" || fail "obsolete entries: not exactly the 3 live texts: $(cat "$work/c.cpp")"
+grep -qF '{"xx", texte_xx, 3, auzite_xx, 0,' "$work/c.cpp" || fail "obsolete entries: not exactly the 3 live texts: $(cat "$work/c.cpp")"
+
+# Romanian, the msgids' own language: a canvas text is left to tr() as it is drawn (the msgid), and heard
+# as written; a text off the canvas is given with its letters; a heard form wins over the written one.
+# Another language's heard form is found by its own drawn text; plural forms with their rule.
+plural_header() { printf '%s\n' 'msgid ""' 'msgstr ""' '"Content-Type: text/plain; charset=UTF-8\n"' "\"Plural-Forms: $1\\n\"" ''; }
+{ plural_header 'nplurals=3; plural=(n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2);'
+  printf '%s\n' '#: src/game.cpp' 'msgid " Prima runda "' 'msgstr "Prima rundă"' '' \
+      '#: src/game.cpp' 'msgid "R A D U"' 'msgstr "R A D U"' '' \
+      '#: src/game.cpp' 'msgctxt "heard"' 'msgid "R A D U"' 'msgstr "Radu"' '' \
+      '#: src/game.cpp' '#, c-format' 'msgctxt "heard"' 'msgid "%d puncte"' 'msgid_plural "%d puncte"' \
+      'msgstr[0] "%d punct"' 'msgstr[1] "%d puncte"' 'msgstr[2] "%d de puncte"' '' \
+      '#: src/main.cpp' 'msgid "Vocea e pornita"' 'msgstr "Vocea e pornită"'
+} >"$work/ro.po"
+{ header
+  printf '%s\n' '#: src/game.cpp' 'msgid "R A D U"' 'msgstr "R. A. D. U."' '' \
+      '#: src/game.cpp' 'msgctxt "heard"' 'msgid "R A D U"' 'msgstr "Radu"'
+} >"$work/xx.po"
+catalogs_py "$work/ro.po" "$work/xx.po" || fail "Romanian's catalog, or a heard form, was refused"
+for line in 'static const Traducere texte_ro[] = {' '    {"Vocea e pornita", "Vocea e pornit\304\203"},' \
+    'static const Traducere auzite_ro[] = {' '    {" Prima runda ", "Prima rund\304\203"},' '    {"R A D U", "Radu"},' \
+    'static const Traducere plurale_ro[] = {' '    {"%d puncte", "%d punct\000%d puncte\000%d de puncte\000"},' \
+    '    {"ro", texte_ro, 1, auzite_ro, 2, plurale_ro, 1, forma_ro},' \
+    'static const Traducere auzite_xx[] = {' '    {"R. A. D. U.", "Radu"},' '    {"xx", texte_xx, 1, auzite_xx, 1,'; do
+    grep -qF -- "$line" "$work/c.cpp" || fail "Romanian and heard forms: no '$line' in: $(cat "$work/c.cpp")"
+done
+grep -qF 'static int forma_ro(unsigned long n) { return static_cast<int>((n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2)); }' "$work/c.cpp" ||
+    fail "Romanian's plural rule was not written: $(grep forma_ro "$work/c.cpp")"
+# The face draws none of Romanian's letters, nor a heard form's: cut for these two catalogs, it holds
+# Latin-1 alone; the canvas text of another language brings its letters.
+"$python" "$root/cmake/subset_face.py" "$face" "$work/ro.ttf" --canvas src/game.cpp -- "$work/ro.po" "$work/xx.po" ||
+    fail "subset_face.py failed on Romanian's catalog"
 
 # What the build must refuse, each a one-entry catalog: the message it names, and its exit status 1.
 refused() {
@@ -70,6 +104,12 @@ refused "a letter the source face lacks" $'#: src/game.cpp:41\nmsgid "Ghiceste u
 refused "a sign the source face lacks" $'#: src/game.cpp:41\nmsgid "R A D U"\nmsgstr "R A D U \xf0\x9f\x90\xb1"' "(U+1F431)"
 refused "a format changed" $'#: src/check.cpp:37\nmsgid "  %d din 9 numere din fisier"\nmsgstr "  %s of 9"' \
     "must have the same % directives"
+refused "a context of another kind" $'#: src/game.cpp\nmsgctxt "menu"\nmsgid "R A D U"\nmsgstr "Radu"' \
+    'the only context of the game'"'"'s catalogs is "heard"'
+refused "a plural form's format changed" $'#: src/game.cpp\n#, c-format\nmsgctxt "heard"\nmsgid "%d puncte"\nmsgid_plural "%d puncte"\nmsgstr[0] "%d point"\nmsgstr[1] "points"' \
+    '"points" must have the same % directives'
+refused "a plural that is not heard" $'#: src/game.cpp\nmsgid "%d puncte"\nmsgid_plural "%d puncte"\nmsgstr[0] "%d point"\nmsgstr[1] "%d points"' \
+    "only a heard text has plural forms"
 # The same letters are fine where no face draws them: on standard output and error, and in the page.
 { header; printf '%s\n' $'#: src/check.cpp:37\nmsgid "respecta sugestia"\nmsgstr "respectă 猫"'; } >"$work/xx.po"
 catalogs_py "$work/xx.po" || fail "a letter the face lacks in a text the face does not draw was refused"
@@ -93,6 +133,7 @@ PY
 [ "$(beyond "$work/with.ttf")" = "U+03A9 U+0420 U+0434 U+043A U+043E U+044F" ] ||
     fail "the face cut for the catalog holds '$(beyond "$work/with.ttf")' beyond Latin-1"
 [ -z "$(beyond "$work/without.ttf")" ] || fail "the face cut for no catalog holds '$(beyond "$work/without.ttf")'"
+[ -z "$(beyond "$work/ro.ttf")" ] || fail "the face cut for Romanian's catalog and a heard form holds '$(beyond "$work/ro.ttf")'"
 
 # A page script that xgettext would stop reading: a template literal with a substitution, after a "<<"
 # and inside a block, before a text. The page's texts are refused, naming the line, rather than cut short.

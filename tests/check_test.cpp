@@ -94,30 +94,30 @@ TEST_F(Check, TheSampleFollowsEveryHintAndIsShownAsTheGamePlaysIt) {
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(c.err, "");
     EXPECT_EQ(c.out, "Tablele din " + (dir / "tablele mele.in").string() +
-                         ", asa cum le joaca jocul ($ loc corect, - loc gresit, * loc deja ales):\n"
+                         ", așa cum le joacă jocul ($ loc corect, - loc greșit, * loc deja ales):\n"
                          "\n"
-                         "Runda 1: locurile corecte sunt exact cele cu linia+coloana impara\n"
+                         "Runda 1: locurile corecte sunt exact cele cu linia+coloana impară\n"
                          "    - $ -\n    $ - $\n    - $ -\n"
-                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "  9 din 9 numere din fișier\n  respectă sugestia\n"
                          "\n"
-                         "Runda 2: locurile corecte deseneaza cifra 7: linia de sus cu coloana din dreapta, sau cu "
-                         "(2,2) si (3,1)\n"
+                         "Runda 2: locurile corecte desenează cifra 7: linia de sus cu coloana din dreapta, sau cu "
+                         "(2,2) și (3,1)\n"
                          "    $ $ $\n    - - $\n    - - $\n"
-                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "  9 din 9 numere din fișier\n  respectă sugestia\n"
                          "\n"
-                         "Runda 3: locurile corecte sunt exact cele cu linia*coloana mai mare decat 3\n"
+                         "Runda 3: locurile corecte sunt exact cele cu linia*coloana mai mare decât 3\n"
                          "    - - -\n    - $ $\n    - $ $\n"
-                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "  9 din 9 numere din fișier\n  respectă sugestia\n"
                          "\n"
-                         "Runda 4: exact trei locuri corecte, varfurile unui triunghi obtuzunghic\n"
+                         "Runda 4: exact trei locuri corecte, vârfurile unui triunghi obtuzunghic\n"
                          "    $ - -\n    - - $\n    - - $\n"
-                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "  9 din 9 numere din fișier\n  respectă sugestia\n"
                          "\n"
-                         "Runda 5: exact trei locuri corecte, varfurile unui triunghi isoscel\n"
+                         "Runda 5: exact trei locuri corecte, vârfurile unui triunghi isoscel\n"
                          "    - $ -\n    - - -\n    $ - $\n"
-                         "  9 din 9 numere din fisier\n  respecta sugestia\n"
+                         "  9 din 9 numere din fișier\n  respectă sugestia\n"
                          "\n"
-                         "Toate cele 5 table respecta sugestiile.\n");
+                         "Toate cele 5 table respectă sugestiile.\n");
     // The sample itself, as the repository holds it.
     EXPECT_EQ(slurp(PISICA_SAMPLE_DATA), file_of(sample));
 }
@@ -224,18 +224,18 @@ TEST_F(Check, EachFileItsVerdict) {
         {"short: 20 numbers", file_of(sample).substr(0, short_file), 1,
          "pisica: @ s-a terminat; runda 3 a citit 2 din cele 9 numere\n"},
         {"a word that is no number", file_of(sample).replace(round_3_fourth, 1, "x"), 1,
-         "pisica: @: runda 3 a citit 3 din cele 9 numere; \"x\" nu este un numar intreg pe 32 de biti\n"},
-        {"empty", "", 1, "pisica: @ este gol sau nu poate fi citit; runda 1 nu a citit niciun numar\n"},
+         "pisica: @: runda 3 a citit 3 din cele 9 numere; „x” nu este un număr întreg pe 32 de biți\n"},
+        {"empty", "", 1, "pisica: @ este gol sau nu poate fi citit; runda 1 nu a citit niciun număr\n"},
         // A byte-order mark: skipped at the very start, and nowhere else.
         {"a byte-order mark", bom + file_of(sample), 0, ""},
         {"a byte-order mark, Windows line ends", bom + crlf(file_of(sample)), 0, ""},
         {"a byte-order mark and a broken hint", bom + with(5, "$$$------"), 2, "runda 5"},
         {"two byte-order marks", bom + bom + file_of(sample), 1,
-         "pisica: @: runda 1 a citit 0 din cele 9 numere; \"???1\" nu este un numar intreg pe 32 de biti\n"},
+         "pisica: @: runda 1 a citit 0 din cele 9 numere; „???1” nu este un număr întreg pe 32 de biți\n"},
         {"a byte-order mark after a blank", " " + bom + file_of(sample), 1,
-         "pisica: @: runda 1 a citit 0 din cele 9 numere; \"???1\" nu este un numar intreg pe 32 de biti\n"},
+         "pisica: @: runda 1 a citit 0 din cele 9 numere; „???1” nu este un număr întreg pe 32 de biți\n"},
         {"half a byte-order mark", "\xEF\xBB" + file_of(sample), 1,
-         "pisica: @: runda 1 a citit 0 din cele 9 numere; \"??1\" nu este un numar intreg pe 32 de biti\n"},
+         "pisica: @: runda 1 a citit 0 din cele 9 numere; „??1” nu este un număr întreg pe 32 de biți\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +246,7 @@ TEST_F(Check, EachFileItsVerdict) {
             // One line a round that does not follow its hint, naming it; the others are not named.
             for (int r = 1; r <= 5; r++) {
                 std::string named = "runda " + std::to_string(r);
-                std::string line = "pisica: " + path + ": " + named + " nu respecta sugestia: ";
+                std::string line = "pisica: " + path + ": " + named + " nu respectă sugestia: ";
                 EXPECT_EQ(got.err.find(line) != std::string::npos, c.err.find(named) != std::string::npos) << named;
             }
             EXPECT_EQ(got.out.find("Toate cele 5 table"), std::string::npos);
@@ -265,21 +265,21 @@ TEST_F(Check, AShortFileShowsWhatTheGameKeepsFromTheRoundBefore) {
     auto round3 = c.out.find("Runda 3:");
     ASSERT_NE(round3, std::string::npos);
     EXPECT_NE(c.out.find("    - - $\n    - - $\n    - - $\n"
-                         "  2 din 9 numere din fisier; celelalte 7 raman ca in runda 2 (in joc, cu locurile alese "
-                         "acolo de jucator, ca deja alese)\n"
-                         "  NU respecta sugestia\n",
+                         "  2 din 9 numere din fișier; celelalte 7 rămân ca în runda 2 (în joc, cu locurile alese "
+                         "acolo de jucător, ca deja alese)\n"
+                         "  NU respectă sugestia\n",
                          round3),
               std::string::npos)
         << c.out;
     auto round4 = c.out.find("Runda 4:");
     ASSERT_NE(round4, std::string::npos);
-    EXPECT_NE(c.out.find("  0 din 9 numere din fisier; celelalte 9 raman ca in runda 3", round4), std::string::npos);
+    EXPECT_NE(c.out.find("  0 din 9 numere din fișier; celelalte 9 rămân ca în runda 3", round4), std::string::npos);
     EXPECT_EQ(c.out.find("Toate cele 5"), std::string::npos);
 
     // A file that ends inside round 1: its places not in the file stay right places, as in the game.
     c = check(file("tabla.in", "1 1 1 1"));
     EXPECT_EQ(c.status, 1);
-    EXPECT_NE(c.out.find("    - - -\n    - $ $\n    $ $ $\n  4 din 9 numere din fisier; celelalte 5 raman 0, "
+    EXPECT_NE(c.out.find("    - - -\n    - $ $\n    $ $ $\n  4 din 9 numere din fișier; celelalte 5 rămân 0, "
                          "locuri corecte\n"),
               std::string::npos)
         << c.out;
@@ -310,7 +310,7 @@ TEST_F(Check, WithoutAFileItChecksMatriceInHereAndAMissingOneIsAFailure) {
     file("matrice.in", file_of(sample) + "7\n");
     c = check("");
     EXPECT_EQ(c.status, 0);
-    EXPECT_NE(c.out.find("Dupa cele 45 de numere fisierul mai are ceva, pe care jocul nu il citeste."),
+    EXPECT_NE(c.out.find("După cele 45 de numere fișierul mai are ceva, pe care jocul nu îl citește."),
               std::string::npos);
 }
 
@@ -340,7 +340,7 @@ TEST_F(Check, AFileNameCannotRewriteTheTerminal) {
         {"--check, no such file", "", window + "--check " + quoted, " nu poate fi deschis\n"},
         {"the game, no such file", "", window + quoted, " nu poate fi deschis\n"},
         {"--check, a short file", "1 0 1", window + "--check " + quoted, " s-a terminat; runda 1"},
-        {"--check, a board off its hint", with(3, "$$$$$$$$$"), window + "--check " + quoted, ": runda 3 nu respecta"},
+        {"--check, a board off its hint", with(3, "$$$$$$$$$"), window + "--check " + quoted, ": runda 3 nu respectă"},
         {"the game, a word that is no number", "1 0 x", game + quoted, ": runda 1 a citit 2"},
         {"the game, an empty file", " ", game + quoted, " este gol"},
     };
@@ -350,8 +350,15 @@ TEST_F(Check, AFileNameCannotRewriteTheTerminal) {
         if (!c.content.empty()) std::ofstream(dir / name, std::ios::binary) << c.content;
         Checked got = run(c.command);
         EXPECT_NE(got.err.find("pisica: " + (dir / shown).string() + c.said), std::string::npos) << got.err;
+        // No control character but the line ends: none of C0, DEL, nor C1 as UTF-8 writes it (the messages'
+        // own letters are UTF-8).
         for (const std::string* said : {&got.out, &got.err}) {
-            for (char b : *said) EXPECT_TRUE(b == '\n' || (b >= 0x20 && b < 0x7f)) << int(b);
+            for (size_t i = 0; i < said->size(); i++) {
+                const unsigned char b = (*said)[i];
+                EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7f)) << int(b);
+                if (b == 0xC2 && i + 1 < said->size())
+                    EXPECT_FALSE(static_cast<unsigned char>((*said)[i + 1]) < 0xA0) << "C1 at " << i;
+            }
         }
         if (!got.out.empty()) {
             EXPECT_EQ(got.out.rfind("Tablele din " + (dir / shown).string() + ", ", 0), 0u);

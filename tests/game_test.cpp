@@ -266,7 +266,7 @@ TEST(Program, AFileNamedOnTheCommandLineIsPlayedWhereverTheGameStarts) {
         {"missing", "'" + folder + "/nu este.in'", "pisica: " + folder + "/nu este.in nu poate fi deschis\n"},
         {"a folder", "'" + folder + "'", "pisica: " + folder + " nu poate fi deschis\n"},
         {"an unknown option, then a missing file", "--bogus x", "pisica: x nu poate fi deschis\n"},
-        {"two files", "'" + file + "' '" + file + "'", "pisica: un singur fisier cu table, nu 2 (pisica --help)\n"},
+        {"two files", "'" + file + "' '" + file + "'", "pisica: un singur fișier cu table, nu 2 (pisica --help)\n"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);

@@ -70,8 +70,7 @@ TEST_F(Limba, EnglishScreensFollowTheSameRulesOfPlace) {
 // draws them, and every text ends left of the page's crop (PISICA_CROP_X1, from its CSS): on a phone the
 // page shows no more of the canvas.
 TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
-    std::vector<std::string> codes = {"ro"};
-    for (const Catalog* c = cataloage; c->cod; c++) codes.push_back(c->cod);
+    const std::vector<std::string> codes = coduri_limbi();
     EXPECT_GE(codes.size(), 2u);
     for (const std::string& cod : codes) {
         SCOPED_TRACE(cod);
@@ -92,6 +91,63 @@ TEST_F(Limba, EveryLanguagesTextsStayInsideTheirFrames) {
         }
         EXPECT_GT(texts, 20);
     }
+}
+
+// Romanian's canvas draws the texts as the code writes them, and everything else is written with its
+// letters; in every language a listener hears each drawn text as a person would say it, and the score
+// with its number's grammar.
+TEST(Lang, RomanianIsWrittenWithItsLettersButOnTheCanvasAndEveryTextIsHeardAsSaid) {
+    const char* intrebare = "Doresti sa joci?  DA --> 1 / NU --> 0";
+    const char* tabla = "Tabla de joc este de 3x3";
+    ASSERT_TRUE(alege_limba("ro"));
+    for (const char* drawn : {"R A D U", intrebare, " Prima runda ", "gresit"}) EXPECT_STREQ(tr(drawn), drawn);
+    EXPECT_STREQ(tr("Vocea e pornita"), "Vocea e pornită");
+    EXPECT_STREQ(tr("Tentativa nereusita ..."), "Tentativa nereusita ...");  // as the original printed it
+    struct Heard {
+        const char* lang;
+        const char* text;  // the msgid
+        const char* heard;
+    } heard[] = {
+        {"ro", "R A D U", "Radu"},
+        {"ro", tabla, "Tabla de joc este de 3 pe 3"},
+        {"ro", intrebare, "Dorești să joci? Da: apasă 1. Nu: apasă 0."},
+        {"ro", " Prima runda ", "Prima rundă"},
+        {"ro", "gresit", "greșit"},
+        {"ro", "Linia =", "Linia ="},
+        {"en", "R A D U", "Radu"},
+        {"en", tabla, "The board is 3 by 3"},
+        {"en", intrebare, "Do you want to play? Yes: press 1. No: press 0."},
+        {"en", "Linia =", "Row ="},
+        {"hu", tabla, "A tábla háromszor hármas"},
+        {"hu", intrebare, "Akarsz játszani? Igen: nyomd meg az 1-est. Nem: nyomd meg a 0-t."},
+        {"uk", "R A D U", "Radu"},
+        {"uk", tabla, "Поле має розмір 3 на 3"},
+        {"uk", intrebare, "Хочеш пограти? Так: натисни 1. Ні: натисни 0."},
+    };
+    for (const Heard& h : heard) {
+        ASSERT_TRUE(alege_limba(h.lang));
+        EXPECT_STREQ(auzit(tr(h.text)), h.heard) << h.lang << " " << h.text;
+    }
+    const char* bravo = "Bravo !!!   Ai acumulat %d puncte din 150 posibile !";
+    struct Score {
+        const char* lang;
+        int points;
+        const char* heard;
+    } scores[] = {
+        {"ro", 0, "Ai acumulat 0 puncte din"},       {"ro", 1, "Ai acumulat 1 punct din"},
+        {"ro", 10, "Ai acumulat 10 puncte din"},     {"ro", 20, "Ai acumulat 20 de puncte din"},
+        {"ro", 100, "Ai acumulat 100 de puncte din"}, {"ro", 110, "Ai acumulat 110 puncte din"},
+        {"ro", 150, "Ai acumulat 150 de puncte din"}, {"en", 1, "You scored 1 point out"},
+        {"en", 20, "You scored 20 points out"},      {"uk", 1, "1 бал із"},
+        {"uk", 3, "3 бали із"},                      {"uk", 20, "20 балів із"},
+    };
+    for (const Score& s : scores) {
+        ASSERT_TRUE(alege_limba(s.lang));
+        char said[256];
+        std::snprintf(said, sizeof said, auzit_n("heard", bravo, bravo, static_cast<unsigned long>(s.points)), s.points);
+        EXPECT_NE(std::string(said).find(s.heard), std::string::npos) << s.lang << " " << s.points << ": " << said;
+    }
+    alege_limba("ro");
 }
 
 // The game's first picture as pisica-headless draws it, with these arguments and this environment.

@@ -117,12 +117,12 @@ TEST_F(Pipe, PipesAndFifosReadAsTheFileDoes) {
     EXPECT_NE(whole.out.find("180"), std::string::npos) << whole.out;
     std::ofstream(dir / "tabla.in", std::ios::binary) << "\xEF\xBB" + sample;
     EXPECT_EQ(run(slow + " <tabla.in | " + PISICA_WINDOW + " --check /dev/stdin").err,
-              "pisica: /dev/stdin: runda 1 a citit 0 din cele 9 numere; \"??1\" nu este un numar intreg pe 32 de "
-              "biti\n");
+              "pisica: /dev/stdin: runda 1 a citit 0 din cele 9 numere; „??1” nu este un număr întreg pe 32 de "
+              "biți\n");
     std::ofstream(dir / "tabla.in", std::ios::binary) << "\xEF 1 0 1";
     EXPECT_EQ(run(slow + " <tabla.in | " + PISICA_WINDOW + " --check /dev/stdin").err,
-              "pisica: /dev/stdin: runda 1 a citit 0 din cele 9 numere; \"?\" nu este un numar intreg pe 32 de "
-              "biti\n");
+              "pisica: /dev/stdin: runda 1 a citit 0 din cele 9 numere; „?” nu este un număr întreg pe 32 de "
+              "biți\n");
 }
 
 }  // namespace

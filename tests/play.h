@@ -22,6 +22,8 @@
 #include "game.h"
 #include "graphics.h"
 #include "headless.h"
+#include "limba.h"
+#include "words.h"
 
 struct Play : ::testing::Test {
     std::vector<std::string> log;  // "clear", "rect x0 y0 x1 y1 colour", "text x y colour text", "getch n"
@@ -36,6 +38,8 @@ struct Play : ::testing::Test {
         ran_out = false;
         bgi::headless::reset();
         bgi::set_call_log(&log);
+        // What a listener hears of each text, as main gives it.
+        bgi::hear_as(auzit);
         punctaj = 0;
         std::memset(a, 0, sizeof a);
         std::memset(copie, 0, sizeof copie);

@@ -33,6 +33,15 @@ struct FakeSpeaker final : bgi::Speaker {
 std::vector<std::string> told;
 void tell(const std::string& m) { told.push_back(m); }
 
+// The program's heard forms, as a game gives them: the voice speaks these, never the drawn texts.
+const char* heard(const char* drawn) {
+    const std::string d = drawn;
+    if (d == "R A D U") return "Radu";
+    if (d == "Doresti sa joci?  DA --> 1 / NU --> 0") return "Dorești să joci? Da: apasă 1. Nu: apasă 0.";
+    if (d == " Prima runda ") return "Prima rundă";
+    return nullptr;
+}
+
 struct VoiceTest : ::testing::Test {
     FakeSpeaker speaker;
     bgi::Voice voice{speaker, tell};
@@ -40,7 +49,8 @@ struct VoiceTest : ::testing::Test {
         told.clear();
         bgi::headless::reset();
         bgi::name_language("ro");
-        bgi::voice_words("Vocea e pornita", "Vocea e oprita", "Un cititor de ecran", "Nicio voce: %s", "Nu: %s");
+        bgi::voice_words("Vocea e pornită", "Vocea e oprită", "Un cititor de ecran", "Nicio voce: %s", "Nu: %s");
+        bgi::hear_as(heard);
         initwindow(1200, 650, "t");
         outtextxy(0, 0, "R A D U");
         outtextxy(0, 25, "Doresti sa joci?  DA --> 1 / NU --> 0");
@@ -48,6 +58,7 @@ struct VoiceTest : ::testing::Test {
     void TearDown() override {
         voice.turn_off();
         closegraph();
+        bgi::hear_as(nullptr);
     }
     void wait() { bgi::listen::waiting(); }
 };
@@ -76,7 +87,8 @@ TEST_F(VoiceTest, OnItSaysSoAndReadsTheScreenThenEachWaitsNewWords) {
     EXPECT_TRUE(speaker.said.empty());  // off until asked for
     voice.toggle();
     EXPECT_EQ(speaker.language, "ro");
-    EXPECT_EQ(speaker.said, (std::vector<std::string>{"Vocea e pornita", "R A D U", "Doresti sa joci DA 1 NU 0"}));
+    EXPECT_EQ(speaker.said,
+              (std::vector<std::string>{"Vocea e pornită", "Radu", "Dorești să joci Da apasă 1 Nu apasă 0"}));
     speaker.said.clear();
     wait();  // nothing new since it came on
     EXPECT_TRUE(speaker.said.empty());
@@ -85,13 +97,13 @@ TEST_F(VoiceTest, OnItSaysSoAndReadsTheScreenThenEachWaitsNewWords) {
     outtextxy(0, 0, " Prima runda ");
     outtextxy(0, 25, "Linia =");
     wait();
-    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Prima runda", "Linia"}));
+    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Prima rundă", "Linia"}));
     speaker.said.clear();
     bgi::listen::again();  // F3: the screen again, from its first words
-    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Prima runda", "Linia"}));
+    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Prima rundă", "Linia"}));
     speaker.said.clear();
     voice.toggle();
-    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Vocea e oprita"}));
+    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Vocea e oprită"}));
     speaker.said.clear();
     outtextxy(0, 50, "1;");
     wait();
@@ -139,7 +151,7 @@ TEST_F(VoiceTest, FromTheStartItReadsAsTheWindowOpens) {
     bgi::voice_from_start();
     voice.opened();
     EXPECT_TRUE(voice.on());
-    EXPECT_EQ(speaker.said.front(), "Vocea e pornita");
+    EXPECT_EQ(speaker.said.front(), "Vocea e pornită");
 }
 
 }  // namespace

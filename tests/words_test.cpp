@@ -26,9 +26,9 @@ TEST_F(Words, PanelRowsAreHeardWithTheirPlacesWordsInEachLanguage) {
         const char* lang;
         std::vector<std::string> panels;  // the words since the fourth guess's column: both panels
     } cases[] = {
-        {"ro", {"2;", " Solutia ta ", "- * -: neales, ales, neales", "* - *: ales, neales, ales",
-                "- * -: neales, ales, neales", " Solutia corecta ", "- $ -: gresit, corect, gresit",
-                "$ - $: corect, gresit, corect", "- $ -: gresit, corect, gresit"}},
+        {"ro", {"2;", "Soluția ta", "- * -: neales, ales, neales", "* - *: ales, neales, ales",
+                "- * -: neales, ales, neales", "Soluția corectă", "- $ -: greșit, corect, greșit",
+                "$ - $: corect, greșit, corect", "- $ -: greșit, corect, greșit"}},
         {"en", {"2;", " Your solution ", "- * -: not picked, picked, not picked", "* - *: picked, not picked, picked",
                 "- * -: not picked, picked, not picked", " The right solution ", "- $ -: wrong, right, wrong",
                 "$ - $: right, wrong, right", "- $ -: wrong, right, wrong"}},
@@ -43,7 +43,7 @@ TEST_F(Words, PanelRowsAreHeardWithTheirPlacesWordsInEachLanguage) {
         const auto& last = bgi::headless::heard().back();
         EXPECT_FALSE(last.new_screen) << c.lang;
         EXPECT_EQ(last.words, c.panels) << c.lang;
-        // What was drawn and what is heard are the same texts but for the rows.
+        // What is heard stands for what was drawn, one for one.
         ASSERT_EQ(bgi::screen_words().size(), bgi::screen_texts().size());
     }
 }
@@ -59,11 +59,11 @@ TEST_F(Words, HintsDrawnAsFormulasAreHeardAsSentencesAndDrawnAsBefore) {
         std::string heard;  // the hint as a listener hears it, in the language
     } cases[] = {
         {"ro", "1", " Prima runda ", "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia+coloana)%2!=0",
-         "Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia plus coloana este un numar impar"},
+         "Locurile indicate de tine trebuie să țină cont de sugestia: locurile unde linia plus coloana este un număr impar"},
         {"ro", "1" "12212332" "p" "11121323" "p", " Runda trei ",
          "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia*coloana)>3",
-         "Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia inmultita cu coloana este "
-         "mai mare decat 3"},
+         "Locurile indicate de tine trebuie să țină cont de sugestia: locurile unde linia înmulțită cu coloana este "
+         "mai mare decât 3"},
         {"en", "1", " Prima runda ", "Locurile indicate de tine trebuie sa tina cont de sugestia: (linia+coloana)%2!=0",
          "The places you name must follow the hint: the places where the row plus the column is an odd number"},
         {"en", "1" "12212332" "p" "11121323" "p", " Runda trei ",
@@ -79,8 +79,8 @@ TEST_F(Words, HintsDrawnAsFormulasAreHeardAsSentencesAndDrawnAsBefore) {
         ASSERT_TRUE(ran_out);
         const auto& screen = bgi::headless::heard().back();
         ASSERT_TRUE(screen.new_screen);
-        EXPECT_EQ(screen.words, (std::vector<std::string>{tr(c.title), c.heard, tr("Raspunsurile tale sunt: "),
-                                                          tr("Linia =")}));
+        EXPECT_EQ(screen.words, (std::vector<std::string>{auzit(tr(c.title)), c.heard,
+                                                          auzit(tr("Raspunsurile tale sunt: ")), auzit(tr("Linia ="))}));
         EXPECT_EQ(bgi::screen_texts()[1], tr(c.drawn));
         // The same screen drawn again with nothing said for the hint: the same pixels.
         const std::vector<bgi::Pixel> played(bgi::canvas().pixels().begin(), bgi::canvas().pixels().end());
@@ -90,7 +90,7 @@ TEST_F(Words, HintsDrawnAsFormulasAreHeardAsSentencesAndDrawnAsBefore) {
         scrie_text(100, 125, tr("Raspunsurile tale sunt: "), WHITE);
         scrie_text(100, 175, tr("Linia ="), WHITE);
         EXPECT_TRUE(std::equal(played.begin(), played.end(), bgi::canvas().pixels().begin()));
-        EXPECT_EQ(bgi::screen_words()[1], tr(c.drawn));
+        EXPECT_EQ(bgi::screen_words()[1], auzit(tr(c.drawn)));
     }
 }
 
@@ -102,11 +102,11 @@ TEST_F(Words, EachWaitHearsWhatCameSinceTheLastAndANewScreenWhole) {
     ASSERT_EQ(h.size(), 3u);
     // The intro, whole, on the window's first screen.
     EXPECT_TRUE(h[0].new_screen);
-    EXPECT_EQ(h[0].words.front(), "R A D U");
-    EXPECT_EQ(h[0].words.back(), "Doresti sa joci?  DA --> 1 / NU --> 0");
+    EXPECT_EQ(h[0].words.front(), "Radu");
+    EXPECT_EQ(h[0].words.back(), "Dorești să joci? Da: apasă 1. Nu: apasă 0.");
     // "1" clears for round 1: the new screen is heard from its title on, and only it.
     EXPECT_TRUE(h[1].new_screen);
-    EXPECT_EQ(h[1].words.front(), " Prima runda ");
+    EXPECT_EQ(h[1].words.front(), "Prima rundă");
     EXPECT_EQ(h[1].words.back(), "Linia =");
     // The row's echo and the next prompt, no more.
     EXPECT_FALSE(h[2].new_screen);

@@ -11,19 +11,20 @@
 
 // The page's language: ?lang=LL in its address, when a catalog of that language is built in
 // (pisicaCataloage, po/LL.po); else Romanian, whatever the browser's language. tr() gives a text of the
-// page in it, by its Romanian source; pune() puts values in a text's %d and %s, in order.
-const LIMBI = ["ro"].concat(Object.keys(pisicaCataloage).sort());
+// page in it, by its Romanian source (Romanian's catalog, po/ro.po, writes it with its letters); pune()
+// puts values in a text's %d and %s, in order.
+const LIMBI = ["ro"].concat(Object.keys(pisicaCataloage).filter((cod) => cod !== "ro").sort());
 let limba = limbaCeruta();
 function limbaCeruta() {
   const ceruta = new URLSearchParams(location.search).get("lang");
   return LIMBI.includes(ceruta) ? ceruta : "ro";
 }
-function tr(text) { return (limba !== "ro" && pisicaCataloage[limba][text]) || text; }
+function tr(text) { return (pisicaCataloage[limba] && pisicaCataloage[limba][text]) || text; }
 function pune(text, ...valori) { return text.replace(/%[ds]/g, () => String(valori.shift())); }
 // Marks a text for the catalogs where it stands, to be looked up with tr() where it is shown.
 function N_(text) { return text; }
 // A language's own name: the Romanian "Română" as its catalog gives it.
-function numeleLimbii(cod) { return cod === "ro" ? "Română" : pisicaCataloage[cod]["Română"] || cod; }
+function numeleLimbii(cod) { return (pisicaCataloage[cod] && pisicaCataloage[cod]["Română"]) || (cod === "ro" ? "Română" : cod); }
 
 // The markup's words (data-tr names which: "text", or an attribute) in the page's language; the
 // Romanian source of each is kept on the element for the way back.
@@ -43,6 +44,8 @@ function traducePagina() {
   }
 }
 traducePagina();
+// The board editor's markup stands after this script: it is translated too once the whole page is read.
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", traducePagina);
 // TRANSLATORS: the name of the catalog's own language, in that language: the page, --help and the installer's
 // Start-menu shortcut, "pisica (English)", offer it by this name.
 tr("Română");

@@ -28,6 +28,7 @@
 //   [x] bgi::open_file   opens a file stream on the file such an argument names
 // and what a listener hears of the screen (words.h):
 //   [x] bgi::say_as      the words heard for the text just drawn, instead of its characters
+//   [x] bgi::hear_as     the program's heard form of any drawn text
 //   [x] bgi::name_screen the name heard for the screen as a whole
 // and how the layer reads a text (utf8.h), for a game that places by characters rather than bytes:
 //   [x] bgi::utf8::length  how many characters a text holds

@@ -132,7 +132,8 @@ reference() {
     [ $status -eq 3 ] || e2e_fail "pisica-headless for '$label' ended with status $status, not 3 (waiting):" \
         "$(cat "$E2E_REFS/$label.err")"
     # What a listener heard there says what the screen shows.
-    "$E2E_PYTHON" "$E2E_KIT/words.py" "$E2E_REFS/$label.words" "$E2E_REFS/$label.txt" 2>"$E2E_REFS/$label.err" ||
+    "$E2E_PYTHON" "$E2E_KIT/words.py" --lang "${E2E_LANG:-ro}" "$E2E_REFS/$label.words" "$E2E_REFS/$label.txt" \
+        2>"$E2E_REFS/$label.err" ||
         e2e_fail "pisica-headless for '$label': $(cat "$E2E_REFS/$label.err")"
     REF="$E2E_REFS/$label.png"
 }

@@ -105,7 +105,7 @@ test("Orca follows the window: each wait said in order, the panels with their wo
       if (i === 8) {
         // The pause: both panels whole, their titles and each of their rows with its places' words.
         assert.equal(fresh.filter((t) => /^[-*$] [-*$] [-*$]: \S/.test(t)).length, 6, "six rows: " + JSON.stringify(fresh));
-        assert.equal(fresh.filter((t) => /^ Solutia (ta|corecta) $/.test(t)).length, 2, "two panels: " + JSON.stringify(fresh));
+        assert.equal(fresh.filter((t) => /^Soluția (ta|corectă)$/.test(t)).length, 2, "two panels: " + JSON.stringify(fresh));
       }
     }
 

@@ -152,7 +152,8 @@ own="$work/Documente/Tablele clasei/tablele mele.in"
 entry package.open_with "$own" "$own"
 
 step "7. the entry's actions, one a language, the voice's and the switch's: $(key Actions)"
-codes=$(for po in "$source"/po/*.po; do basename "$po" .po; done | LC_ALL=C sort | tr '\n' ';')
+# Romanian, the default, has a catalog (po/ro.po, its texts as written) but no action of its own.
+codes=$(for po in "$source"/po/*.po; do basename "$po" .po; done | grep -vx ro | LC_ALL=C sort | tr '\n' ';')
 [ "$(key Actions)" = "${codes}voce;buton;" ] ||
     fail "the entry's Actions are '$(key Actions)', not one a catalog, the voice's and the switch's: '${codes}voce;buton;'"
 declare -A named=([en]="Play in English" [hu]="Játék magyarul" [uk]="Грати українською")
@@ -165,8 +166,10 @@ for code in ${codes//;/ }; do
 done
 # The voice's action: the game in Romanian reading aloud, its name in every catalog's language.
 [ "$(action voce Exec)" = "pisica --voice %f" ] || fail "the voice's action's Exec is '$(action voce Exec)'"
-[ "$(action voce Name)" = "Joaca cu voce" ] || fail "the voice's action's Name is '$(action voce Name)'"
-declare -A voiced=([en]="Play with the voice on" [hu]="Játék felolvasással" [uk]="Грати з озвученням")
+[ "$(action voce Name)" = "Joacă cu voce" ] || fail "the voice's action's Name is '$(action voce Name)'"
+# Each name says that the game is in Romanian.
+declare -A voiced=([en]="Play in Romanian with the voice on" [hu]="Játék románul, felolvasással"
+    [uk]="Грати румунською з озвученням")
 for code in ${codes//;/ }; do
     said=$(action voce "Name\\[$code\\]")
     [ -n "$said" ] || fail "the voice's action has no Name[$code]"

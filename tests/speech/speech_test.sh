@@ -106,8 +106,9 @@ EOF
 # A text of the catalog of LANGUAGE, or its Romanian msgid where it has none (as the game does).
 catalog_text() {
     local lang=$1 msgid=$2 text=
-    # msggrep gives the catalog's header first, then the entry: its msgstr is the last.
-    [ "$lang" = ro ] || text=$(msggrep --no-wrap -K -F -e "$msgid" "$po/$lang.po" 2>/dev/null |
+    # msggrep gives the catalog's header first, then the entry: its msgstr is the last. Romanian's catalog
+    # gives the voice's words with their letters.
+    text=$(msggrep --no-wrap -K -F -e "$msgid" "$po/$lang.po" 2>/dev/null |
         sed -n 's/^msgstr "\(.*\)"$/\1/p' | tail -n 1)
     printf '%s' "${text:-$msgid}"
 }
@@ -245,7 +246,9 @@ e2e_log "a speech service that never answers held up no key"
 for lang in en hu uk; do
     plain_game "$lang"
     if [ "$lang" = uk ]; then
-        expect_errors "uk" "pisica: $(catalog_text uk "Nu am gasit nicio voce pentru limba %s; vorbeste vocea implicita" | sed 's/%s/uk/')"
+        # The language named by its name, as the message's sentence wants it.
+        expect_errors "uk" "pisica: $(catalog_text uk "Nu am gasit nicio voce %s; vorbeste vocea implicita" |
+            sed "s/%s/$(catalog_text uk romaneasca)/")"
     else
         expect_errors "$lang" ""
     fi

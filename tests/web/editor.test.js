@@ -35,7 +35,7 @@ const fileOf = (boards) => boards.map((b) => [0, 3, 6].map((k) => [...b.slice(k,
 async function shown(page) {
   return page.evaluate(() => [...document.querySelectorAll("#tablele-tale fieldset")].map((f) => ({
     board: [...f.querySelectorAll(".grila button")].map((b) => b.textContent).join(""),
-    follows: f.querySelector(".verdict").textContent === "respecta sugestia",
+    follows: f.querySelector(".verdict").textContent === "respectă sugestia",
   })));
 }
 
@@ -45,7 +45,7 @@ function checked(data) {
   const rounds = c.out.split("\nRunda ").slice(1).map((r) => {
     const lines = r.split("\n");
     return { board: lines.slice(1, 4).map((l) => l.replace(/ /g, "")).join(""),
-             follows: lines.includes("  respecta sugestia") };
+             follows: lines.includes("  respectă sugestia") };
   });
   return { status: c.status, rounds };
 }
@@ -114,18 +114,18 @@ test("by keyboard: boards made, judged at once, played as pisica-headless plays 
 
     // The first place has the focus; Space cycles it: wrong, already picked, right.
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")),
-                 "Runda 1, linia 1, coloana 1: gresit");
+                 "Runda 1, linia 1, coloana 1: greșit");
     await page.keyboard.press("Space");
     assert.equal(await place(page, 1, 1, 1).textContent(), "*");
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")),
                  "Runda 1, linia 1, coloana 1: deja ales");
     const verdict1 = page.locator("#tablele-tale fieldset").first().locator(".verdict");
-    assert.equal(await verdict1.textContent(), "respecta sugestia");  // a 2 is no right place
+    assert.equal(await verdict1.textContent(), "respectă sugestia");  // a 2 is no right place
     await page.keyboard.press("Space");
-    assert.equal(await verdict1.textContent(), "NU respecta sugestia");
+    assert.equal(await verdict1.textContent(), "NU respectă sugestia");
     assert.equal(await verdict1.getAttribute("aria-live"), "polite");
     await page.keyboard.press("Enter");  // back to wrong: the hint is followed again
-    assert.equal(await verdict1.textContent(), "respecta sugestia");
+    assert.equal(await verdict1.textContent(), "respectă sugestia");
 
     // The arrows move within a board: (1,1) -> (2,1) -> (2,2), which becomes right: no longer round 1's.
     await page.keyboard.press("ArrowDown");
@@ -133,7 +133,7 @@ test("by keyboard: boards made, judged at once, played as pisica-headless plays 
     await page.keyboard.press("Space");
     await page.keyboard.press("Space");
     assert.equal(await place(page, 1, 2, 2).getAttribute("aria-label"), "Runda 1, linia 2, coloana 2: corect");
-    assert.equal(await verdict1.textContent(), "NU respecta sugestia");
+    assert.equal(await verdict1.textContent(), "NU respectă sugestia");
     // Tab goes on through the places to the next board: round 2's 7 turned into its other shape, (2,2)
     // and (3,1) for (2,3) and (3,3).
     const focused = () => page.evaluate(() => document.activeElement.getAttribute("aria-label"));
@@ -147,9 +147,9 @@ test("by keyboard: boards made, judged at once, played as pisica-headless plays 
     const boards = ["-$-$$$-$-", "$$$-$-$--", ...SAMPLE_BOARDS.slice(2)];
     assert.deepEqual(await shown(page), boards.map((board, r) => ({ board, follows: r !== 0 })));
 
-    // On to "Joaca tablele acestea", and Enter: a new game on these boards, keys on the canvas.
+    // On to "Joacă tablele acestea", and Enter: a new game on these boards, keys on the canvas.
     for (let k = 0; k < 60; k++) {
-      if (await page.evaluate(() => document.activeElement.textContent) === "Joaca tablele acestea") break;
+      if (await page.evaluate(() => document.activeElement.textContent) === "Joacă tablele acestea") break;
       await page.keyboard.press("Tab");
     }
     await page.keyboard.press("Enter");
@@ -190,7 +190,7 @@ test("by touch on a phone: boards made, saved as a matrice.in that --check accep
 
     // Saved as matrice.in: byte for byte the boards, and what --check accepts.
     const download = page.waitForEvent("download");
-    await page.getByRole("button", { name: "Salveaza matrice.in" }).tap();
+    await page.getByRole("button", { name: "Salvează matrice.in" }).tap();
     const saved = await download;
     assert.equal(saved.suggestedFilename(), "matrice.in");
     const data = fs.readFileSync(await saved.path());
@@ -200,7 +200,7 @@ test("by touch on a phone: boards made, saved as a matrice.in that --check accep
     assert.deepEqual(c.rounds, boards.map((board) => ({ board, follows: true })));
     assert.match(await page.locator("#tablele-tale").getByRole("status").textContent(), /matrice\.in este salvat/);
 
-    await page.getByRole("button", { name: "Joaca tablele acestea" }).tap();
+    await page.getByRole("button", { name: "Joacă tablele acestea" }).tap();
     await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);
     await playRounds(page, "editor-touch", data, 2);
     assert.deepEqual(b.errors, []);
@@ -221,16 +221,16 @@ test("the copied link opens the same game; edits stay while the boards played do
     await place(page, 3, 1, 1).click();  // wrong -> picked -> right -> wrong: as it was
     await place(page, 3, 3, 1).click();
     await place(page, 3, 3, 1).click();  // wrong -> picked -> right
-    await page.getByRole("button", { name: "Inchide" }).click();
+    await page.getByRole("button", { name: "Închide" }).click();
     await page.waitForFunction(() => document.activeElement.id === "ecran");  // the keys are the game's again
     await openEditor(page);
     const boards = [...SAMPLE_BOARDS.slice(0, 2), "----$$$$$", ...SAMPLE_BOARDS.slice(3)];
     assert.deepEqual(await shown(page), boards.map((board, r) => ({ board, follows: r !== 2 })));
 
-    await page.getByRole("button", { name: "Copiaza legatura" }).click();
-    await page.locator("#tablele-tale").getByRole("status").filter({ hasText: "Legatura este copiata" }).waitFor();
+    await page.getByRole("button", { name: "Copiază legătura" }).click();
+    await page.locator("#tablele-tale").getByRole("status").filter({ hasText: "Legătura este copiată" }).waitFor();
     const link = await page.evaluate(() => navigator.clipboard.readText());
-    assert.equal(await page.getByRole("textbox", { name: "Legatura catre tablele tale" }).inputValue(), link);
+    assert.equal(await page.getByRole("textbox", { name: "Legătura către tablele tale" }).inputValue(), link);
     const data = Buffer.from(fileOf(boards));
     assert.equal(link, pageUrl + "#matrice=" + [...data].map((c) => /[A-Za-z0-9]/.test(String.fromCharCode(c))
       ? String.fromCharCode(c) : "%" + c.toString(16).toUpperCase().padStart(2, "0")).join(""));
@@ -245,7 +245,7 @@ test("the copied link opens the same game; edits stay while the boards played do
     assert.deepEqual((await shown(other)).map((r) => r.board), boards);
 
     // A file chosen under the game replaces the edits: the editor starts from the boards played.
-    await page.getByRole("button", { name: "Inchide" }).click();
+    await page.getByRole("button", { name: "Închide" }).click();
     const allRight = Buffer.from("0 ".repeat(45));
     await page.setInputFiles("#fisier", { name: "matrice.in", mimeType: "text/plain", buffer: allRight });
     await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);

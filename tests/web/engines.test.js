@@ -148,7 +148,7 @@ test("WebKitGTK plays the whole game as Chromium does, its way out, and a game b
     await wholeGame({
       keys: taps, label: "tap-",
       give: async (d) => { await tap(d); await until(engine, IDLE, "the wait after a tap on " + d); },
-      end: async (d) => { await tap(d); await until(engine, ENDED, "Joaca din nou"); },
+      end: async (d) => { await tap(d); await until(engine, ENDED, "Joacă din nou"); },
       check: (label, bytes) => expectScreen(engine, label, bytes),
     });
   } finally {

@@ -64,13 +64,13 @@ test("a broken file's message is shown under the canvas, the file read as bytes"
     await choose(page, broken, 2);
     await press(page, ["1"]);
     const told = reference("1", broken).stderr.trim();
-    assert.match(told, /"\?x" nu este un numar intreg/);
+    assert.match(told, /„\?x” nu este un număr întreg/);
     assert.equal(await message(page), told);
     await expectCanvas(page, "broken-file", "1", broken);
     // A new game with the same file tells it once more, in place of the last game's words.
     await press(page, ["x"]);
     await page.keyboard.press("x");
-    await page.getByRole("button", { name: "Joaca din nou" }).click();
+    await page.getByRole("button", { name: "Joacă din nou" }).click();
     await page.waitForFunction(() => window.jocuri === 3 && window.pisica.wake);
     await press(page, ["1"]);
     assert.equal(await message(page), told);
@@ -87,7 +87,7 @@ test("markup in a link's boards is shown as text and never runs", async () => {
     await start(page, pageUrl + "#matrice=" + encodeURIComponent(evil));
     await press(page, ["1"]);
     const told = reference("1", Buffer.from(evil)).stderr.trim();
-    assert.match(told, /"<img"/);
+    assert.match(told, /„<img”/);
     assert.equal(await message(page), told);
     assert.equal(await page.evaluate(() => document.querySelectorAll("#mesaj *, img").length), 0);
     // Announced as it is shown: the status' text in the accessibility tree is the message, as text.
@@ -158,12 +158,12 @@ test("a file or a link over 64 KB is refused with a message, and the sample is p
   try {
     const { page } = b;
     await start(page, pageUrl + "#matrice=" + huge.toString());
-    assert.match(await message(page), /Tabla din adresa are peste 64 KB/);
+    assert.match(await message(page), /Tabla din adresă are peste 64 KB/);
     await press(page, round);
     await expectCanvas(page, "huge-link", roundBytes, SAMPLE);
 
     await choose(page, huge, 2);
-    assert.match(await message(page), /Fisierul ales are peste 64 KB/);
+    assert.match(await message(page), /Fișierul ales are peste 64 KB/);
     assert.equal(await page.evaluate(() => location.hash.length), huge.length + 9);  // the link, unchanged
     await press(page, round);
     await expectCanvas(page, "huge-file", roundBytes, SAMPLE);

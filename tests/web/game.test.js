@@ -1,5 +1,5 @@
 // A whole game in the page, opened from disk, with the canvas and the live region's words compared at
-// every wait against pisica-headless for the same keys; the end and "Joaca din nou"; the page served from
+// every wait against pisica-headless for the same keys; the end and "Joacă din nou"; the page served from
 // loopback; what a screen reader finds in the page.
 "use strict";
 const assert = require("node:assert/strict");
@@ -31,17 +31,17 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
     // Round 2's log holds nothing of round 1.
     const each = async (i) => {
       const { waits } = await logOf(page);
-      if (i === 1) assert.deepEqual(waits[0].map((t) => t.trim()), ["Prima runda",
-        "Locurile indicate de tine trebuie sa tina cont de sugestia: locurile unde linia plus coloana este un numar impar",
-        "Raspunsurile tale sunt:", "Linia ="]);
+      if (i === 1) assert.deepEqual(waits[0].map((t) => t.trim()), ["Prima rundă",
+        "Locurile indicate de tine trebuie să țină cont de sugestia: locurile unde linia plus coloana este un număr impar",
+        "Răspunsurile tale sunt:", "Linia ="]);
       if (i > 1 && i < 9) assert.deepEqual(waits[i - 1], [key(keys[i - 1]).bytes + ";", i % 2 ? "Linia =" : "Coloana ="]);
       if (i === 9) {
         assert.equal(waits.length, 9);
-        assert.deepEqual(waits[8].map((t) => t.trim()), ["3;", "Solutia ta",
+        assert.deepEqual(waits[8].map((t) => t.trim()), ["3;", "Soluția ta",
           "- * -: neales, ales, neales", "* - *: ales, neales, ales", "- - *: neales, neales, ales",
-          "Solutia corecta", "- $ -: gresit, corect, gresit", "$ - $: corect, gresit, corect", "- $ -: gresit, corect, gresit"]);
+          "Soluția corectă", "- $ -: greșit, corect, greșit", "$ - $: corect, greșit, corect", "- $ -: greșit, corect, greșit"]);
       }
-      if (i === 10) assert.deepEqual(waits.map((w) => w[0].trim()), ["Runda doi"]);
+      if (i === 10) assert.deepEqual(waits.map((w) => w[0].trim()), ["Runda a doua"]);
     };
     // The key after the final score ends the game: the picture stays, a button offers a new game. The
     // page says the end, the score first, in the log before the button takes the focus.
@@ -52,10 +52,10 @@ test("the page from disk: title, canvas, focus, a whole game, the end and a fres
       document.addEventListener("focusin", (e) => window.order.push("focus " + e.target.id));
     });
     await playGame(page, { each, beforeEnd });
-    const button = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    const button = page.getByRole("button", { name: "Joacă din nou", exact: true });
     await page.waitForFunction(() => document.activeElement.id === "din-nou");
     assert.deepEqual(await page.evaluate(() => window.order),
-                     [reference(bytesOf(keys)).texts[0] + "\nJocul s-a terminat.", "focus din-nou"]);
+                     [reference(bytesOf(keys)).words[0] + "\nJocul s-a terminat.", "focus din-nou"]);
     // A click elsewhere gives the keys back to the canvas; keys there reach no game now.
     await page.mouse.click(1100, 600);
     assert.equal(await page.evaluate(() => document.activeElement.id), "ecran");
@@ -79,7 +79,7 @@ test("declining at the intro and a guess out of range end the game too", async (
   const b = await open();
   try {
     const { page } = b;
-    const button = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    const button = page.getByRole("button", { name: "Joacă din nou", exact: true });
     for (const [label, names] of [["decline", scenarioKeys("decline")], ["out-of-range", scenarioKeys("out_of_range")]]) {
       await start(page);
       await press(page, names.slice(0, -1));
@@ -212,7 +212,7 @@ test("to a screen reader: an application with its keys and its way out, the live
     const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#ecran" });
     const [node] = (await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false })).nodes;
     assert.deepEqual([node.role.value, node.name.value], ["application", "Ecranul jocului"]);
-    assert.match(node.description.value, /^1 incepe jocul, 0 il refuza\. .*1, 2 sau 3 .*orice alta tasta termina jocul\. F2 porneste si opreste vocea, F3 spune din nou ecranul\. F10 iese din ecranul jocului/);
+    assert.match(node.description.value, /^1 începe jocul, 0 îl refuză\. .*1, 2 sau 3 .*orice altă tastă termină jocul\. F2 pornește și oprește vocea, F3 spune din nou ecranul\. F10 iese din ecranul jocului/);
     const log = await page.evaluate(() => {
       const v = document.getElementById("voce"), style = getComputedStyle(v);
       return { live: v.getAttribute("aria-live"), display: style.display, visibility: style.visibility,
@@ -229,10 +229,10 @@ test("to a screen reader: an application with its keys and its way out, the live
     }, sel);
     assert.ok(await ring("#ecran"), "the canvas shows its focus");
 
-    // At the end the focus is on "Joaca din nou"; Tab goes on to the file chooser and back, in the
+    // At the end the focus is on "Joacă din nou"; Tab goes on to the file chooser and back, in the
     // page's order, each with its ring.
     await page.keyboard.press("0");
-    const again = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    const again = page.getByRole("button", { name: "Joacă din nou", exact: true });
     await again.waitFor({ state: "visible" });
     const focused = () => page.evaluate(() => document.activeElement.id);
     await page.waitForFunction(() => document.activeElement.id === "din-nou");

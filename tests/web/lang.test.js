@@ -29,7 +29,7 @@ const ENGLISH = {
 };
 const ROMANIAN = {
   lang: "ro", canvas: "Ecranul jocului", log: "Ce scrie pe ecran", keys: "Tastele jocului",
-  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", "Citeste cu voce tare", ...others("ro")],
+  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", "Citește cu voce tare", ...others("ro")],
   failed: "Tentativa nereusita ...",
 };
 const WORDS = {
@@ -42,7 +42,7 @@ const WORDS = {
   },
   uk: {
     page: { lang: "uk", canvas: "Екран гри", log: "Що написано на екрані", keys: "Клавіші гри",
-            footer: ["Меню", "Обери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", "Читати вголос", ...others("uk")],
+            footer: ["Меню", "Вибери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", "Читати вголос", ...others("uk")],
             failed: "Невдала спроба..." },
   },
 };

@@ -116,7 +116,7 @@ function runHeadless(bytes, data, lang) {
     const png = path.join(dir, "canvas.png"), text = path.join(dir, "canvas.txt"), heard = path.join(dir, "words.txt");
     const run = spawnSync(HEADLESS, lang === "ro" ? [] : ["--lang", lang], { cwd: dir, env: { ...process.env, PISICA_KEYS: script(bytes), PISICA_PNG: png,
                                                            PISICA_TEXT: text, PISICA_WORDS: heard },
-                                          stdio: ["ignore", "ignore", "pipe"], encoding: "latin1" });
+                                          stdio: ["ignore", "ignore", "pipe"], encoding: "utf8" });
     // 3: it waits past its keys, as the page does; 0: the keys ended the game.
     if (run.status !== 3 && run.status !== 0) throw new Error(`pisica-headless ended with ${run.status}: ${run.stderr}`);
     const texts = fs.readFileSync(text, "latin1").split("\n").slice(0, -1);
@@ -316,13 +316,13 @@ async function wholeGame({ keys = gameKeys(), label = "", give, end, check }) {
   await check(label + "after-the-end", bytesOf(keys), keys.length);
 }
 
-// The page's "Joaca din nou" in each language the tests play.
-const AGAIN = { ro: "Joaca din nou", en: "Play again", hu: "Játssz újra", uk: "Грати знову" };
+// The page's "Joacă din nou" in each language the tests play.
+const AGAIN = { ro: "Joacă din nou", en: "Play again", hu: "Játssz újra", uk: "Грати знову" };
 
 // A whole game in Chromium's `page`, already at its intro, in `lang` on `data`: each key pressed, or with
 // `tap` tapped on its on-screen key; each wait's canvas and live region compared (expectCanvas), then
 // `each(i)` for what a test checks more at wait i; `beforeEnd()` just before the last key; the end is the
-// page's "Joaca din nou" (in `lang`) shown.
+// page's "Joacă din nou" (in `lang`) shown.
 async function playGame(page, { keys = gameKeys(), lang = "ro", data = SAMPLE, label = "", tap = false,
                                 each = async () => {}, beforeEnd = async () => {} } = {}) {
   const give = (k) => (tap ? page.getByRole("button", { name: k, exact: true }).tap() : page.keyboard.press(key(k).press));
@@ -346,7 +346,7 @@ function check(data) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pisica-web-check-"));
   try {
     fs.writeFileSync(path.join(dir, "matrice.in"), data);
-    const run = spawnSync(HEADLESS, ["--check", "matrice.in"], { cwd: dir, encoding: "latin1" });
+    const run = spawnSync(HEADLESS, ["--check", "matrice.in"], { cwd: dir, encoding: "utf8" });
     return { status: run.status, out: run.stdout, err: run.stderr };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });

@@ -68,20 +68,20 @@ test("Orca speaks the intro, round 1 and its panels whole and in order; the keys
     // At the pause: the last echo, then both panels whole, each row with its places' words.
     const pause = orca.spoken.at(-1).text;
     assert.deepEqual(pause.split("\n").map((t) => t.trim()), ["3;",
-      "Solutia ta", "- * -: neales, ales, neales", "* - *: ales, neales, ales", "- - *: neales, neales, ales",
-      "Solutia corecta", "- $ -: gresit, corect, gresit", "$ - $: corect, gresit, corect", "- $ -: gresit, corect, gresit"]);
+      "Soluția ta", "- * -: neales, ales, neales", "* - *: ales, neales, ales", "- - *: neales, neales, ales",
+      "Soluția corectă", "- $ -: greșit, corect, greșit", "$ - $: corect, greșit, corect", "- $ -: greșit, corect, greșit"]);
     assert.deepEqual(await step("the pause", ["4"]), [words("1122123334")]);
 
     // Tab is the game's: as a row and as a column it ends the game, and the end is said in the page's
     // words. (Orca 43 takes the application for a document of its own, and does not say a focus that
-    // leaves it: "Joaca din nou" has the focus, but is not said.)
+    // leaves it: "Joacă din nou" has the focus, but is not said.)
     assert.deepEqual(await step("Tab as a row", ["Tab"]), [said("\t;\nColoana =")]);
     const end = await step("Tab as a column", ["Tab"]);
     assert.equal(end[0], said("\t;\nJocul s-a terminat."), "the end: " + JSON.stringify(end));
-    await until("the focus on Joaca din nou", 10, () => page.evaluate(() => document.activeElement.id === "din-nou"));
+    await until("the focus on Joacă din nou", 10, () => page.evaluate(() => document.activeElement.id === "din-nou"));
 
     // Nothing of the game was said twice.
-    const game = orca.spoken.map((s) => said(s.text)).filter((t) => /Linia =|Coloana =|Solutia|Doresti|Jocul/.test(t));
+    const game = orca.spoken.map((s) => said(s.text)).filter((t) => /Linia =|Coloana =|Soluția|Dorești|Jocul/.test(t));
     assert.deepEqual(game.filter((t, i) => game.indexOf(t) !== i && !/^\d; (Linia|Coloana) =$/.test(t)), [],
                      "said twice: " + JSON.stringify(game));
   });

@@ -175,8 +175,8 @@ for (const { game, ...viewport } of viewports) {
       const played = game ? taps : [...taps.slice(0, 10), "4", "9"];
       await playGame(page, { keys: played, label: `touch-${label}-`, tap: true, beforeEnd: focused,
                              each: async (i) => { if (i === 9) await picture(); } });
-      // A tap on "Joaca din nou" starts a fresh game, played by taps again.
-      await page.getByRole("button", { name: "Joaca din nou", exact: true }).tap();
+      // A tap on "Joacă din nou" starts a fresh game, played by taps again.
+      await page.getByRole("button", { name: "Joacă din nou", exact: true }).tap();
       await page.waitForFunction(() => window.jocuri === 2 && window.pisica.wake);
       await tap(page, taps.slice(0, 3));
       await expectCanvas(page, `touch-${label}-again`, taps.slice(0, 3).join(""));
@@ -225,7 +225,7 @@ test("touch: 0 declines at the intro, and a digit out of 1 to 3 ends a round, as
   const b = await open({ viewport: viewports[0], touch: true });
   try {
     const { page } = b;
-    const again = page.getByRole("button", { name: "Joaca din nou", exact: true });
+    const again = page.getByRole("button", { name: "Joacă din nou", exact: true });
     for (const [label, digits] of [["decline", "0"], ["out-of-range", "12249"], ["column-0", "110"]]) {
       await start(page);
       await tap(page, digits.slice(0, -1));

@@ -22,9 +22,12 @@ const { pageUrl, gameKeys, key, open, start, idle, press, expectCanvas, END, AGA
 
 const keys = gameKeys();
 const bytesOf = (names) => names.map((n) => key(n).bytes).join("");
-// What the voice says of itself, in Romanian (the catalogs' msgids).
-const ON = "Vocea e pornita", OFF = "Vocea e oprita";
-const GESTURE = "Vocea va vorbi de la prima ta tasta sau atingere.";
+// What the voice says of itself, in Romanian (po/ro.po's, with its letters).
+const ON = "Vocea e pornită", OFF = "Vocea e oprită";
+const GESTURE = "Vocea va vorbi de la prima ta tastă sau atingere.";
+// The log's word that no voice of the language was found, which names the language by its name.
+const NO_VOICE = { ro: "Nu am găsit nicio voce românească", hu: "Nem találtam magyar hangot",
+                   uk: "Не знайдено українського голосу" };
 
 // The voice's words for these texts by the game's own rule (voice.h's spoken(), which the wasm offers
 // as voice_spoken, and the page's rostit() asks of it): one message a text, none for a text with nothing
@@ -122,7 +125,7 @@ test("Chromium speaks the whole game through speech-dispatcher as the live regio
   const b = await speaking();
   try {
     const { page } = b;
-    const toggle = page.getByRole("button", { name: "Citeste cu voce tare", exact: true });
+    const toggle = page.getByRole("button", { name: "Citește cu voce tare", exact: true });
     const from = speech.said().length;
     await start(page, pageUrl + "?voce=1");
     // On from the address, silent until the player's first key or touch, and the log says so.
@@ -191,10 +194,10 @@ test("Chromium speaks the whole game through speech-dispatcher as the live regio
     await page.goto(pageUrl + "?lang=uk&voce=1");
     await idle(page);
     await page.locator("#ecran").click();
-    await page.waitForFunction(() => /\buk\b/.test(document.getElementById("mesaj").textContent));
+    await page.waitForFunction((told) => document.getElementById("mesaj").textContent.includes(told), NO_VOICE.uk);
     await sleep(300);
     const lines = (await state(page)).log.split("\n");
-    assert.equal(lines.filter((l) => /\buk\b/.test(l)).length, 1, "told once: " + lines.join(" | "));
+    assert.equal(lines.filter((l) => l.includes(NO_VOICE.uk)).length, 1, "told once: " + lines.join(" | "));
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
@@ -357,7 +360,7 @@ async function until(engine, script, what) {
 // 80 % of the default rate; and the log's word that no voice of `lang` was found.
 async function expectCalls(engine, lang, act) {
   await act();
-  await until(engine, `return window.calls.length > 1 && window.pisica.wake && /\\b${lang}\\b/.test(document.getElementById('mesaj').textContent)`,
+  await until(engine, `return window.calls.length > 1 && window.pisica.wake && document.getElementById('mesaj').textContent.includes(${JSON.stringify(NO_VOICE[lang])})`,
               "the voice's words");
   await sleep(200);
   const got = await engine.run(CALLS);
@@ -365,7 +368,7 @@ async function expectCalls(engine, lang, act) {
   assert.deepEqual(got.calls.slice(1).map((c) => c.text), await messagesBy(engine.run, got.words),
                    `${engine.name}: the screen's words`);
   for (const c of got.calls) assert.deepEqual([c.lang, Math.round(c.rate * 100)], [lang, 80], `${engine.name}: ${c.text}`);
-  assert.equal(got.log.split("\n").filter((l) => new RegExp(`\\b${lang}\\b`).test(l)).length, 1,
+  assert.equal(got.log.split("\n").filter((l) => l.includes(NO_VOICE[lang])).length, 1,
                `${engine.name}: the log says once that no voice of ${lang} was found: ${got.log}`);
   assert.equal(got.pressed, "true");
 }

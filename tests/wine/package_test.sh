@@ -69,6 +69,7 @@ menu=${shortcut%/*}
 shortcuts=("$shortcut")
 for po in "$here"/../../po/*.po; do
     code=$(basename "$po" .po)
+    [ "$code" != ro ] || continue  # Romanian, the default, is the game's own shortcut
     found=$(for lnk in "$menu"/pisica\ \(*\).lnk; do
         python3 "$here/lnk.py" "$lnk" | grep -qx -- "arguments --lang $code" && echo "$lnk"; done)
     [ "$(wc -l <<<"$found")" -eq 1 ] && [ -n "$found" ] || e2e_fail "not one Start-menu shortcut with --lang $code: '$found'"

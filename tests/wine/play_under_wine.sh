@@ -30,6 +30,7 @@ done
 # --lang LL, the same face drawing every script.
 for po in "$(dirname "$0")"/../../po/*.po; do
     lang=$(basename "$po" .po)
+    [ "$lang" != ro ] || continue  # played in Romanian above
     E2E_LANG=$lang game "game.$lang" play game
 done
 
@@ -92,7 +93,7 @@ data_copy notepad "$data" "$dropped"
 dropped_windows=$(winepath -w "$dropped") || e2e_fail "winepath cannot name $dropped"
 (cd "$E2E_GAME_DIR" && wine "$exe" --check "$dropped_windows" >"$E2E_GAME_DIR/check.out" 2>&1 </dev/null)
 status=$?
-if [ $status -eq 0 ] && tr -d '\r' <"$E2E_GAME_DIR/check.out" | grep -qx "Toate cele 5 table respecta sugestiile."; then
+if [ $status -eq 0 ] && tr -d '\r' <"$E2E_GAME_DIR/check.out" | grep -qx "Toate cele 5 table respectă sugestiile."; then
     e2e_log "ok   check"
 else
     failed+=(check)

@@ -34,6 +34,7 @@ struct State {
     int choices_number = 0;
     ScanSettings scan;
     std::string scan_stopped;
+    const char* (*heard)(const char*) = nullptr;  // the program's heard forms (words.h's hear_as)
 };
 
 State& state() {
@@ -43,6 +44,13 @@ State& state() {
 
 // The background colour stays black: nothing here changes it.
 constexpr Pixel background = 0x000000;
+
+// What a listener hears for a text drawn or said as `text`: the program's heard form of it, valid UTF-8.
+std::string heard(const char* text) {
+    const char* t = text ? text : "";
+    const char* h = state().heard ? state().heard(t) : nullptr;
+    return utf8::valid(h ? h : t);
+}
 
 void new_screen() {
     State& s = state();
@@ -92,8 +100,10 @@ const std::vector<std::string>& screen_words() { return state().words; }
 
 void say_as(const char* words) {
     State& s = state();
-    if (!s.words.empty()) s.words.back() = utf8::valid(words ? words : "");
+    if (!s.words.empty()) s.words.back() = heard(words);
 }
+
+void hear_as(const char* (*form)(const char* drawn)) { state().heard = form; }
 
 void name_screen(const char* name) { state().name = utf8::valid(name ? name : ""); }
 
@@ -203,7 +213,7 @@ void outtextxy(int x, int y, const char* textstring) {
     const char* t = textstring ? textstring : "";
     log_call("text", x, y, s.colour, t);
     s.texts.emplace_back(t);
-    s.words.push_back(utf8::valid(t));
+    s.words.push_back(heard(t));
     show(text::draw(s.canvas, x, y, t, pixel_height(s.charsize), palette(s.colour), background));
 }
 
