@@ -257,9 +257,9 @@ TEST(Program, SwitchValuesAreCheckedAndTheGamePlaysByTheSwitch) {
     const std::string game = "cd '" + dir + "' && cp '" PISICA_SAMPLE_DATA "' matrice.in && PISICA_TEXT=texts ";
     Outcome bad = run(game + "PISICA_KEYS=0 " + PISICA_HEADLESS + " --switch=abc --switch-debounce=9 --switch=0.1 2>&1");
     EXPECT_EQ(bad.status, 0);
-    for (const char* part : {"pisica: --switch=abc: nu este un numar de secunde; folosesc 1.5 (pisica --help)\n",
-                             "pisica: --switch-debounce=9: trebuie sa fie intre 0 si 5 secunde; folosesc 5\n",
-                             "pisica: --switch=0.1: trebuie sa fie intre 0.5 si 5 secunde; folosesc 0.5\n"})
+    for (const char* part : {"pisica: --switch=abc: nu este un număr de secunde; folosesc 1.5 (pisica --help)\n",
+                             "pisica: --switch-debounce=9: trebuie să fie între 0 și 5 secunde; folosesc 5\n",
+                             "pisica: --switch=0.1: trebuie să fie între 0.5 și 5 secunde; folosesc 0.5\n"})
         EXPECT_NE(bad.out.find(part), std::string::npos) << part << bad.out;
     // "Da" at once; then row 2 (two steps: the first choice holds two), then column 3 (three steps).
     Outcome ok = run(game + "PISICA_KEYS='\\s\\p\\p\\s\\p\\p\\p\\s' " + PISICA_HEADLESS + " --switch=1 2>&1; cat texts");
