@@ -179,7 +179,7 @@ done
 # The switch's action: the game in Romanian with the scan and the voice, its name in every catalog's.
 [ "$(action buton Exec)" = "pisica --switch --voice %f" ] || fail "the switch's action's Exec is '$(action buton Exec)'"
 [ "$(action buton Name)" = "Joacă cu un buton" ] || fail "the switch's action's Name is '$(action buton Name)'"
-declare -A switched=([en]="Play with one button" [hu]="Játék egy gombbal" [uk]="Грати однією кнопкою")
+declare -A switched=([en]="Play in Romanian with one button" [hu]="Játék románul, egy gombbal" [uk]="Грати румунською однією кнопкою")
 for code in ${codes//;/ }; do
     said=$(action buton "Name\\[$code\\]")
     [ -n "$said" ] || fail "the switch's action has no Name[$code]"
