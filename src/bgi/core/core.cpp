@@ -114,6 +114,7 @@ void voice_from_start() { state().voice_at_start = true; }
 bool voice_at_start() { return state().voice_at_start; }
 
 void window_closed() {
+    listen::gone();
     std::fflush(stdout);
     std::_Exit(0);
 }

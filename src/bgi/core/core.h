@@ -44,9 +44,10 @@ const VoiceWords& voice_words();
 // Whether the program asked for the voice from the window's opening (words.h's voice_from_start).
 bool voice_at_start();
 
-// The player closed the window: standard output is flushed and the program ends with status 0,
-// wherever it is. Nothing else is torn down: the system takes the window back with the process, and
-// no listener hears of it (a listener's close comes from closegraph alone).
+// The player closed the window: the game's voice stops (listener.h's gone), standard output is flushed
+// and the program ends with status 0, wherever it is. Nothing else is torn down: the system takes the
+// window back with the process, and no other listener hears of it (a listener's close comes from
+// closegraph alone).
 [[noreturn]] void window_closed();
 
 // When set, every drawing call and every key read is also written to `log`, one line each:

@@ -10,12 +10,13 @@
 //      do, also mid-wait;
 //   5. reports a window it could not open by returning false from open_window;
 //   6. adds the platform's listeners (listen/listener.h): whoever hears the screen there (an
-//      accessibility bridge, the page's live region, the game's voice over the system's speech service,
-//      voice.h). The core tells them when the window opens and as it closes; the backend calls
-//      listen::waiting() where it truly waits (its key queue and the platform's own both empty: keys
-//      typed ahead make no wait), and tells them of the rest: the voice's keys F2 (voice.toggle) and F3 (listen::again), which never reach
-//      the game, and a screen reader running beside it (listen::screen_reader). A listener is handed
-//      only what is new to it; a port that adds none pays nothing.
+//      accessibility bridge, the page's live region), and gives the game's voice (voice.h), which the
+//      core owns, the system's speech service (listen::speaker). The core tells them when the window
+//      opens and as it closes; the backend calls listen::waiting() where it truly waits (after taking
+//      every event the platform holds, its key queue still empty: keys typed ahead make no wait), and
+//      tells them of the rest: the voice's keys F2 (listen::voice) and F3 (listen::again), which never
+//      reach the game, and whether a screen reader runs beside it (listen::screen_reader). A listener
+//      is handed only what is new to it; a port that adds none pays nothing.
 // A new port is a folder of its own, platform/<name>/, holding everything about its platform; it starts
 // from platform/template/platform_template.cpp, which holds these four calls, each with its contract. It
 // takes core/arguments.cpp for the command line (arguments.h), unless its main gets the arguments in some

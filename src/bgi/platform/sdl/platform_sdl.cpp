@@ -65,7 +65,6 @@
 #include "scale.h"
 #include "speech.h"
 #include "utf8.h"
-#include "voice.h"
 #include "x11_keys.h"
 
 namespace bgi::platform {
@@ -177,26 +176,14 @@ void toggle_full_screen() {
     show_all();
 }
 
-// The game's voice, over speech-dispatcher: off until the player (F2) or the program turns it on.
+// The game's voice speaks through speech-dispatcher; its messages go to standard error.
 void tell(const std::string& message) { std::fprintf(stderr, "pisica: %s\n", message.c_str()); }
-Voice voice(speech::dispatcher(), tell);
-
-// As the voice comes on beside a screen reader, it says so once (the words would come twice).
-void voice_came_on() {
-    if (voice.on() && a11y_status::screen_reader_running()) listen::screen_reader();
-}
 
 // F2 and F3, the voice's keys; false for any other.
 bool voice_key(const SDL_KeyboardEvent& e) {
     const SDL_Keycode sym = e.keysym.sym;
     if (sym != SDLK_F2 && sym != SDLK_F3) return false;
-    if (e.repeat) return true;
-    if (sym == SDLK_F3) {
-        listen::again();
-    } else {
-        voice.toggle();
-        voice_came_on();
-    }
+    if (!e.repeat) sym == SDLK_F2 ? listen::voice() : listen::again();
     return true;
 }
 
@@ -350,10 +337,9 @@ void a11y_changed(a11y_status::Status status) {
     SDL_PushEvent(&e);
 }
 
-bool screen_reader_runs = false;  // as the watcher last said
-
-// A screen reader wanted while the game plays is started then, and hears at once the screen that
-// waits; once started, it stays whatever the desktop says later. One that comes on is told of.
+// A screen reader wanted is started as the watcher first says so (as the window opens, or later), and
+// hears at once the screen that waits; once started, it stays whatever the desktop says later. Whether
+// one runs goes to the listeners (the voice speaks of it).
 void a11y_news(Sint32 status) {
     if ((status & 1) && window && !atspi::on()) {
         start_screen_reader(SDL_GetWindowTitle(window));
@@ -362,9 +348,7 @@ void a11y_news(Sint32 status) {
             if (!now.empty()) screen_reader.hear(now);
         }
     }
-    const bool runs = status & 2;
-    if (runs && !screen_reader_runs) listen::screen_reader();
-    screen_reader_runs = runs;
+    listen::screen_reader(status & 2);
 }
 
 }  // namespace
@@ -392,11 +376,11 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     surface_view = fit(width, height, width, height);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
-    if (atspi::on() || a11y_status::wanted()) start_screen_reader(title);
-    // From now on, a screen reader turned on is followed.
+    if (atspi::on()) start_screen_reader(title);
+    // Whether the desktop wants a screen reader, and whether one runs, is asked and then followed on the
+    // watcher's thread: its first answer starts the bridge, its later ones follow the desktop.
     if (!a11y_event && (a11y_event = SDL_RegisterEvents(1)) != static_cast<Uint32>(-1)) a11y_status::watch(a11y_changed);
-    voice.opened();
-    voice_came_on();
+    listen::speaker(speech::dispatcher(), tell);
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();
@@ -461,18 +445,20 @@ void present(const Canvas& canvas, Rect changed) {
 
 
 void wait_for_key() {
-    listen::waiting();
-    while (!key_waiting()) {
-        show_window_texture();
+    for (;;) {
+        // Every event there is, before the window is shown again: a close request behind a run of
+        // exposures ends the game at once, the exposures cost one showing, not one each, and keys typed
+        // ahead make no wait.
         SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (key_waiting()) return;
+        listen::waiting();
+        show_window_texture();
         if (!SDL_WaitEvent(&e)) {
             SDL_Delay(10);  // the event queue failed; do not spin
             continue;
         }
-        // Every event that came with it too, before the window is shown again: a close request behind
-        // a run of exposures ends the game at once, and the exposures cost one showing, not one each.
-        do handle(e);
-        while (SDL_PollEvent(&e));
+        handle(e);
     }
 }
 

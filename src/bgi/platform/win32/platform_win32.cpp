@@ -259,7 +259,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             }
             // The voice's keys, the layer's own: once a press, and never the game's.
             if (wparam == VK_F2 || wparam == VK_F3) {
-                if (!(lparam & (1 << 30))) wparam == VK_F2 ? speech::toggle() : listen::again();
+                if (!(lparam & (1 << 30))) wparam == VK_F2 ? listen::voice() : listen::again();
                 return 0;
             }
             if (int code = extended_code(wparam)) {
@@ -268,7 +268,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             }
             return 0;
         case WM_SETTINGCHANGE:
-            if (wparam == SPI_SETSCREENREADER) speech::screen_reader_changed();
+            if (wparam == SPI_SETSCREENREADER) listen::screen_reader(screen_reader_runs());
             break;
         case WM_GETOBJECT: {
             LRESULT answer = 0;
@@ -281,6 +281,12 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             break;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// Whether the system's screen reader setting is on: a screen reader runs beside the game.
+bool screen_reader_runs() {
+    BOOL reader = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0) && reader;
 }
 
 // The program's icon at the size the system asks for (the small one for the title bar), or Windows'
@@ -325,6 +331,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     SetForegroundWindow(window);
     UpdateWindow(window);
     speech::opened(window, wide_title);
+    listen::speaker(speech::speaker(), speech::tell);
+    listen::screen_reader(screen_reader_runs());
     return true;
 }
 
@@ -340,18 +348,26 @@ void present(const Canvas& canvas, Rect changed) {
     GdiFlush();
 }
 
+// One message, taken and handled; false when the queue has none (when `wait` is false) or failed.
+bool handle_message(bool wait) {
+    MSG msg;
+    const BOOL got = wait ? GetMessageW(&msg, nullptr, 0, 0) : PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    if (wait && got == 0) window_closed();  // WM_QUIT: the session is ending
+    if (!wait && got && msg.message == WM_QUIT) window_closed();
+    if (got == 0 || got == -1) return false;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
 void wait_for_key() {
-    listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
-    while (!key_waiting()) {
-        MSG msg;
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) window_closed();  // WM_QUIT: the session is ending
-        if (got == -1) {
-            Sleep(10);  // the message queue failed; do not spin
-            continue;
+    for (;;) {
+        // The messages there are first: keys typed ahead make no wait.
+        while (handle_message(false)) {
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (key_waiting()) return;
+        listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
+        if (!handle_message(true)) Sleep(10);  // the message queue failed; do not spin
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core.h"
 #include "listener.h"
@@ -52,7 +53,33 @@ std::string code(HRESULT h) {
 
 class Sapi final : public Speaker {
 public:
-    bool start(const std::string& language, std::string& why, bool& no_voice) override {
+    // SAPI answers at once: the answer waits for the voice to ask for it.
+    void start(const std::string& language) override {
+        std::string why;
+        bool no_voice = false;
+        failure_.clear();
+        failed_ = false;
+        if (!open(language, why, no_voice)) answer_ = {Answer::failed, why};
+        else answer_ = {no_voice ? Answer::no_voice : Answer::ready, {}};
+    }
+
+    Answer answer() override {
+        if (answer_.kind != Answer::none) return std::exchange(answer_, Answer{});
+        if (failure_.empty()) return {};
+        return {Answer::failed, std::exchange(failure_, std::string())};
+    }
+
+    // The window goes: what is said is purged, and the voice let go.
+    void end() override {
+        if (!voice_) return;
+        voice_->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
+        voice_->Release();
+        voice_ = nullptr;
+    }
+
+private:
+    bool open(const std::string& language, std::string& why, bool& no_voice) {
+        if (voice_) return true;
         const HMODULE ole = system_library(L"ole32.dll");
         const auto initialize = from<HRESULT(WINAPI*)(void*, DWORD)>(ole, "CoInitializeEx");
         const auto create = from<HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**)>(ole, "CoCreateInstance");
@@ -99,13 +126,7 @@ public:
         if (voice_) check(voice_->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr));
     }
 
-    std::string failure() override {
-        std::string why;
-        why.swap(failure_);
-        return why;
-    }
 
-private:
     static bool fail(HRESULT h, std::string& why) {
         why = code(h);
         return false;
@@ -142,8 +163,9 @@ private:
         }
     }
 
-    // Made at the first start and kept: the process' end takes it with what it still says.
+    // Made at the start, let go at the end.
     ISpVoice* voice_ = nullptr;
+    Answer answer_;
     std::string failure_;
     bool failed_ = false;
 };
@@ -161,6 +183,8 @@ bool standard_error_read() {
     return type == FILE_TYPE_CHAR && !console_released();
 }
 
+}  // namespace
+
 void tell(const std::string& message) {
     std::fprintf(stderr, "pisica: %s\n", message.c_str());
     std::fflush(stderr);
@@ -170,34 +194,16 @@ void tell(const std::string& message) {
     MessageBoxW(window, utf8::wide(message).c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-// Made at the first use, never freed: nothing of it is let go while the program ends.
-Voice& voice() {
-    static Voice* v = new Voice(*new Sapi, tell);
-    return *v;
+Speaker& speaker() {
+    // Made at the first use, never freed: nothing of it is let go while the program ends.
+    static Sapi* sapi = new Sapi;
+    return *sapi;
 }
-
-// A screen reader running as the voice comes on: the voice says so, once.
-void look_for_screen_reader() {
-    BOOL reader = FALSE;
-    if (voice().on() && SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0) && reader) listen::screen_reader();
-}
-
-}  // namespace
 
 void opened(HWND w, const std::wstring& t) {
     window = w;
     title = t;
-    if (!voice_at_start()) return;
-    voice().opened();
-    look_for_screen_reader();
 }
-
-void toggle() {
-    voice().toggle();
-    look_for_screen_reader();
-}
-
-void screen_reader_changed() { look_for_screen_reader(); }
 
 void closed() { window = nullptr; }
 
