@@ -176,8 +176,16 @@ void toggle_full_screen() {
     show_all();
 }
 
-// The game's voice speaks through speech-dispatcher; its messages go to standard error.
+// The game's voice speaks through speech-dispatcher; its messages go to standard error. The service's
+// answer wakes the wait with an event of its own, so that the voice tells it then.
 void tell(const std::string& message) { std::fprintf(stderr, "pisica: %s\n", message.c_str()); }
+Uint32 speech_event = 0;
+void speech_answered() {
+    if (speech_event == 0 || speech_event == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = speech_event;
+    SDL_PushEvent(&e);
+}
 
 // F2 and F3, the voice's keys; false for any other.
 bool voice_key(const SDL_KeyboardEvent& e) {
@@ -380,7 +388,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     // Whether the desktop wants a screen reader, and whether one runs, is asked and then followed on the
     // watcher's thread: its first answer starts the bridge, its later ones follow the desktop.
     if (!a11y_event && (a11y_event = SDL_RegisterEvents(1)) != static_cast<Uint32>(-1)) a11y_status::watch(a11y_changed);
-    listen::speaker(speech::dispatcher(), tell);
+    if (!speech_event) speech_event = SDL_RegisterEvents(1);
+    listen::speaker(speech::dispatcher(speech_answered), tell);
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();

@@ -87,6 +87,7 @@ struct Job {
 // worker of a connection that would not end in time keeps it until it does.
 struct Session {
     const Speechd* d = nullptr;
+    void (*answered)() = nullptr;
     std::string language;
 
     std::mutex m;
@@ -119,10 +120,13 @@ void notified(std::size_t message, std::size_t, SPDNotificationType) {
 
 // The worker's: speech failed, for good on this connection.
 void fail(Session& s, std::string why) {
-    std::lock_guard<std::mutex> lock(s.m);
-    s.failed = true;
-    s.answer = {Answer::failed, std::move(why)};
-    s.jobs.clear();
+    {
+        std::lock_guard<std::mutex> lock(s.m);
+        s.failed = true;
+        s.answer = {Answer::failed, std::move(why)};
+        s.jobs.clear();
+    }
+    if (s.answered) s.answered();
 }
 
 // The connection, set for the game: its language, no punctuation, a little slower, the ends of messages
@@ -180,6 +184,7 @@ void work(std::shared_ptr<Session> session) {
         std::lock_guard<std::mutex> lock(s.m);
         if (!s.failed) s.answer.kind = !voice && !s.language.empty() ? Answer::no_voice : Answer::ready;
     }
+    if (s.answered) s.answered();
     const Speechd& d = *s.d;
     for (;;) {
         Job job;
@@ -227,6 +232,7 @@ void work(std::shared_ptr<Session> session) {
 
 class Dispatcher final : public Speaker {
 public:
+    explicit Dispatcher(void (*answered)()) : answered_(answered) {}
     void start(const std::string& language) override;
     Answer answer() override;
     void say(const std::string& text) override;
@@ -235,6 +241,7 @@ public:
     bool said_all() override;
 
 private:
+    void (*answered_)();
     Speechd d_;
     bool loaded_ = false;
     std::string load_failure_;
@@ -254,6 +261,7 @@ void Dispatcher::start(const std::string& language) {
         return;
     }
     s->d = &d_;
+    s->answered = answered_;
     {
         std::lock_guard<std::mutex> lock(current_m);
         current = s;
@@ -314,9 +322,9 @@ bool Dispatcher::said_all() {
 
 }  // namespace
 
-Speaker& dispatcher() {
+Speaker& dispatcher(void (*answered)()) {
     // Never destroyed: a worker may still be waiting on the service as the program ends.
-    static Dispatcher& d = *new Dispatcher;
+    static Dispatcher& d = *new Dispatcher(answered);
     return d;
 }
 

@@ -226,6 +226,12 @@ void character(WPARAM c) {
         push_key(static_cast<unsigned char>(c));
 }
 
+// Whether the system's screen reader setting is on: a screen reader runs beside the game.
+bool screen_reader_runs() {
+    BOOL reader = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0) && reader;
+}
+
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_PAINT: {
@@ -281,12 +287,6 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             break;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-// Whether the system's screen reader setting is on: a screen reader runs beside the game.
-bool screen_reader_runs() {
-    BOOL reader = FALSE;
-    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0) && reader;
 }
 
 // The program's icon at the size the system asks for (the small one for the title bar), or Windows'
