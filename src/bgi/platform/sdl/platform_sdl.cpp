@@ -414,11 +414,10 @@ void present(const Canvas& canvas, Rect changed) {
         // the picture.
         surface_view = v;
         repaint = false;
-        const Rect p = v.picture;
-        const SDL_Rect around[] = {{0, 0, surface->w, p.y0}, {0, p.y1, surface->w, surface->h - p.y1},
-                                   {0, p.y0, p.x0, p.y1 - p.y0}, {p.x1, p.y0, surface->w - p.x1, p.y1 - p.y0}};
-        for (const SDL_Rect& r : around)
-            if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, black);
+        for (const Rect& a : around(v, {0, 0, surface->w, surface->h})) {
+            const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+            if (!a.empty()) SDL_FillRect(surface, &r, black);
+        }
         changed = canvas.bounds();
         whole = true;
     }

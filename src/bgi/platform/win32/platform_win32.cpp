@@ -150,16 +150,9 @@ void show_area(HDC dc, const Canvas& canvas, const View& v, Rect area) {
 void repaint(HDC dc, Rect dirty) {
     const View v = current_view();
     const Rect p = v.picture;
-    const Rect around[] = {{dirty.x0, dirty.y0, dirty.x1, std::min(dirty.y1, p.y0)},
-                           {dirty.x0, std::max(dirty.y0, p.y1), dirty.x1, dirty.y1},
-                           {dirty.x0, std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x0), std::min(dirty.y1, p.y1)},
-                           {std::max(dirty.x0, p.x1), std::max(dirty.y0, p.y0), dirty.x1, std::min(dirty.y1, p.y1)}};
-    for (const Rect& r : around)
-        if (!r.empty() && !p.empty()) PatBlt(dc, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, BLACKNESS);
-    if (p.empty()) {
-        PatBlt(dc, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0, BLACKNESS);
-        return;
-    }
+    for (const Rect& r : around(v, dirty))
+        if (!r.empty()) PatBlt(dc, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, BLACKNESS);
+    if (p.empty()) return;
     show_area(dc, canvas(), v, {std::max(dirty.x0, p.x0), std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x1),
                                 std::min(dirty.y1, p.y1)});
 }
