@@ -4,6 +4,8 @@
 //   key_echo N --full-screen   the same with the window full screen (F11, as the player presses it),
 //                              where the canvas is shown scaled; it fails unless the window then fills
 //                              its display
+//   key_echo N --voice         the same with the game's voice on from the start, its speech service
+//                              wherever SPEECHD_ADDRESS says (the benchmark's: one that never answers)
 //   ... --each FILE            also writes a line a key to FILE: its time and what the game's thread did
 //                              for it (key_timer.h)
 #include <SDL.h>
@@ -16,6 +18,7 @@
 #include "graphics.h"
 #include "key_timer.h"
 #include "screen.h"
+#include "words.h"
 
 namespace {
 
@@ -68,6 +71,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--full-screen") == 0) {
             full_screen = true;
+        } else if (std::strcmp(argv[i], "--voice") == 0) {
+            bgi::voice_from_start();
         } else if (std::strcmp(argv[i], "--each") == 0 && i + 1 < argc) {
             each = argv[++i];
         } else {
