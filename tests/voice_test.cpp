@@ -245,7 +245,10 @@ TEST(CoreVoice, APortGivesItsSpeakerAndItsKeys) {
     EXPECT_EQ(speaker.take(), (Said{"|", "1"}));
     bgi::listen::gone();  // the window closed: the process ends now
     EXPECT_EQ(speaker.take(), Said{"end"});
-    bgi::listen::voice();  // F2 in a window opened after: off
+    bgi::listen::voice();  // F2: off
+    EXPECT_FALSE(bgi::listen::voice_on());
+    closegraph();
+    initwindow(1200, 650, "t");  // a window opened after keeps the player's choice
     EXPECT_FALSE(bgi::listen::voice_on());
     closegraph();
 }

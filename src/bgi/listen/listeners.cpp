@@ -16,6 +16,7 @@ struct Listening {
     bool open = false;
     Opening opening;
     std::unique_ptr<Voice> voice;  // once the backend gave its speaker
+    bool first_window = true;
     bool screen_reader = false;
 
     static Listening& get() {
@@ -78,8 +79,11 @@ void opened(const char* title) {
         Listening::reset(*one);
         one->open(l.opening);
     }
-    // On when the program asked for it from the start, or when it was on in a window before.
-    if (l.voice && (voice_at_start() || l.voice->on())) l.voice->turn_on();
+    // On in the first window when the program asked for it from the start; in a later one, as the player
+    // left it.
+    if (!l.voice) return;
+    if (l.first_window ? voice_at_start() : l.voice->on()) l.voice->turn_on();
+    l.first_window = false;
 }
 
 void waiting() {
