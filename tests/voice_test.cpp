@@ -135,8 +135,13 @@ TEST_F(VoiceTest, AFailedStartIsTriedAgainAtTheNextF2) {
     wait();
     EXPECT_EQ(told, Said{"Nu: no service"});
     EXPECT_TRUE(speaker.said.empty());
-    voice.toggle();  // the service was started since
+    speaker.at_start = {bgi::Answer::failed, "no service"};
+    voice.toggle();  // the same failure again: not told twice
+    wait();
     EXPECT_EQ(speaker.starts, 2);
+    EXPECT_EQ(told, Said{"Nu: no service"});
+    voice.toggle();  // the service was started since
+    EXPECT_EQ(speaker.starts, 3);
     EXPECT_TRUE(voice.on());
     wait();
     EXPECT_EQ(speaker.take(), (Said{"Vocea e pornita", "R A D U", "Doresti sa joci DA 1 NU 0"}));

@@ -82,7 +82,9 @@ void Voice::check() {
     } else if (a.kind == Answer::failed) {
         service_ = failed;
         speaking_ = notice_in_run_ = false;
-        tell_(with(voice_words().failed, a.why));
+        // Told once: an F2 that meets the same failure again says nothing more.
+        if (a.why != told_failure_) tell_(with(voice_words().failed, a.why));
+        told_failure_ = a.why;
     }
 }
 

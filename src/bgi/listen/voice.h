@@ -95,6 +95,7 @@ private:
     bool reader_runs_ = false;   // a screen reader runs beside the game
     bool reader_told_ = false;   // and the voice has said so to its end, or is saying it
     bool notice_in_run_ = false; // the notice is among what was said since the last hush
+    std::string told_failure_;   // the last failure told
 };
 
 // The words as the voice hands them over: punctuation and symbols left out (an apostrophe or a hyphen
