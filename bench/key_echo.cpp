@@ -10,6 +10,8 @@
 //                              strip, before the timing)
 //   key_echo N --scan          prints how late the scan's steps come (the voice off, a step of 0.5 s,
 //                              N steps): "median_us p99_us"
+//   key_echo N --voice         the same with the game's voice on from the start, its speech service
+//                              wherever SPEECHD_ADDRESS says (the benchmark's: one that never answers)
 //   ... --each FILE            also writes a line a key to FILE: its time and what the game's thread did
 //                              for it (key_timer.h)
 #include <SDL.h>
@@ -26,6 +28,7 @@
 #include "key_timer.h"
 #include "scan_timing.h"
 #include "screen.h"
+#include "words.h"
 
 namespace {
 
@@ -132,6 +135,8 @@ int main(int argc, char** argv) {
             way = by_pad;
         } else if (std::strcmp(argv[i], "--scan") == 0) {
             way = scan_steps;
+        } else if (std::strcmp(argv[i], "--voice") == 0) {
+            bgi::voice_from_start();
         } else if (std::strcmp(argv[i], "--each") == 0 && i + 1 < argc) {
             each = argv[++i];
         } else {

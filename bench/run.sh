@@ -94,6 +94,23 @@ read -r words_med words_p99 words_first <<<"$keys_words"
 keys_speech=$(/usr/bin/python3 "$here/key_speech.py" "$build/pisica" $((keys / 5)) $idle)
 read -r speech_med speech_p99 speech_first speech_ticks <<<"$keys_speech"
 
+# Key -> echo with the voice on and its speech service holding the connection unanswered: the game's
+# thread never waits on it.
+mute=$(mktemp -d)
+/usr/bin/python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1]); s.listen()
+held = []
+while True: held.append(s.accept()[0])
+' "$mute/speechd.sock" &
+mute_pid=$!
+until [ -S "$mute/speechd.sock" ]; do sleep 0.01; done
+keys_mute=$(SPEECHD_ADDRESS="unix_socket:$mute/speechd.sock" SPEECHD_CMD=/bin/false "$build/bench/key_echo" $keys --voice)
+stop_pid "$mute_pid"
+rm -rf "$mute"
+read -r key_mute_med key_mute_p99 <<<"$keys_mute"
+
 # Key -> echo with the window full screen, where the canvas is shown at x2: a 2560x1440 X server of its
 # own, started by the kit in a subshell, and openbox, which grants full screen.
 keys_full=$(
@@ -157,7 +174,7 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 
 # Every figure of the table, or no table: a figure that was not measured fails the run.
 for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b intro_ir_g intro_ir_b icpu_g icpu_b \
-  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 \
+  key_game_med key_bare_med key_game_p99 key_bare_p99 key_mute_med key_mute_p99 key_full_med key_full_p99 \
   switch_med switch_p99 pad_med pad_p99 step_med step_p99 scan_ticks scan_cpu words_med words_p99 words_first speech_med speech_p99 speech_first speech_ticks instructions \
   wl_start_g wl_start_b wl_rss_g wl_rss_b wl_scpu_g wl_scpu_b; do
   [[ ${!figure:-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "run.sh: no figure for $figure (\"${!figure:-}\")" >&2; exit 1; }
@@ -178,6 +195,8 @@ row "key -> echo on screen, median (ms)" "$(ms "$key_game_med")" "$(ms "$key_bar
   "$(ratio "$key_game_med" "$key_bare_med")" "<= 1 ms"
 row "key -> echo on screen, 99th pct (ms)" "$(ms "$key_game_p99")" "$(ms "$key_bare_p99")" \
   "$(ratio "$key_game_p99" "$key_bare_p99")" "<= 1 ms"
+row "  voice on, speechd mute, median (ms)" "$(ms "$key_mute_med")" "-" "-" "<= 1 ms"
+row "  voice on, speechd mute, 99th pct (ms)" "$(ms "$key_mute_p99")" "-" "-" "<= 1 ms"
 row "  full screen at x2, median (ms)" "$(ms "$key_full_med")" "-" "-" "<= 1 ms"
 row "  full screen at x2, 99th pct (ms)" "$(ms "$key_full_p99")" "-" "-" "<= 1 ms"
 row "switch press -> echo, median (ms)" "$(ms "$switch_med")" "-" "-" "tracked"

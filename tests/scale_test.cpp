@@ -2,6 +2,7 @@
 // scaled down with its aspect when the area is smaller; and only what changed drawn again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -100,6 +101,40 @@ TEST(Scale, ScaledDownEachPixelAveragesTheCanvasPixelsItCovers) {
     a.draw(c, v, v.picture);
     EXPECT_EQ(a.at(0, 0), 0x404080u);  // (255 + 0 + 0 + 0) / 4 rounded, and so on
     EXPECT_EQ(a.at(1, 0), 0x808080u);
+}
+
+// The black around the picture and the picture itself cover each pixel of a repaint exactly once.
+TEST(Scale, TheBlackAroundAndThePictureCoverTheAreaOnce) {
+    struct Case {
+        int area_w, area_h;
+        Rect within;
+    } cases[] = {
+        {16, 9, {0, 0, 16, 9}},    // the canvas' own size: no black
+        {40, 20, {0, 0, 40, 20}},  // x2, black on every side
+        {13, 30, {0, 0, 13, 30}},  // scaled down, black above and below
+        {40, 20, {5, 1, 12, 19}},  // a part to repaint, across the picture's left edge
+        {40, 20, {0, 0, 3, 2}},    // a part all black
+        {0, 0, {0, 0, 0, 0}},      // no area
+        {1, 20, {0, 0, 1, 20}},    // too narrow for a picture: all black
+    };
+    for (const auto& k : cases) {
+        const View v = bgi::fit(16, 9, k.area_w, k.area_h);
+        std::vector<int> covered(static_cast<std::size_t>(k.area_w * k.area_h), 0);
+        auto cover = [&](Rect r) {
+            for (int y = r.y0; y < r.y1; ++y)
+                for (int x = r.x0; x < r.x1; ++x) ++covered[static_cast<std::size_t>(y * k.area_w + x)];
+        };
+        for (const Rect& r : bgi::around(v, k.within)) cover(r);
+        const Rect& p = v.picture;
+        cover({std::max(p.x0, k.within.x0), std::max(p.y0, k.within.y0), std::min(p.x1, k.within.x1),
+               std::min(p.y1, k.within.y1)});
+        for (int y = 0; y < k.area_h; ++y)
+            for (int x = 0; x < k.area_w; ++x) {
+                const bool in = x >= k.within.x0 && x < k.within.x1 && y >= k.within.y0 && y < k.within.y1;
+                EXPECT_EQ(covered[static_cast<std::size_t>(y * k.area_w + x)], in ? 1 : 0)
+                    << k.area_w << "x" << k.area_h << " at " << x << "," << y;
+            }
+    }
 }
 
 // Redrawing only on_screen(changed) after a change gives the picture a full redraw gives.

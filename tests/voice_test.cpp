@@ -13,25 +13,30 @@
 
 namespace {
 
+// Answers as the test says: at once, or when the test hands over `later`.
 struct FakeSpeaker final : bgi::Speaker {
-    std::vector<std::string> said;  // each message; "|" for a hush
-    bool fails_to_start = false, no_voice = false;
-    std::string later_failure, language;
+    std::vector<std::string> said;  // each message; "|" for a hush, "end" for the end
+    bgi::Answer at_start{bgi::Answer::ready, {}}, later;
+    std::string language;
     int starts = 0;
-    bool start(const std::string& lang, std::string& why, bool& none) override {
+    bool all_said = false;
+    void start(const std::string& lang) override {
         ++starts;
         language = lang;
-        if (fails_to_start) why = "no service";
-        none = no_voice;
-        return !fails_to_start;
+        later = std::exchange(at_start, bgi::Answer{bgi::Answer::ready, {}});
     }
+    bgi::Answer answer() override { return std::exchange(later, bgi::Answer{}); }
     void say(const std::string& text) override { said.push_back(text); }
     void hush() override { said.push_back("|"); }
-    std::string failure() override { return std::exchange(later_failure, ""); }
+    void end() override { said.push_back("end"); }
+    bool said_all() override { return all_said; }
+    std::vector<std::string> take() { return std::exchange(said, {}); }
 };
 
 std::vector<std::string> told;
 void tell(const std::string& m) { told.push_back(m); }
+
+using Said = std::vector<std::string>;
 
 // The program's heard forms, as a game gives them: the voice speaks these, never the drawn texts.
 const char* heard(const char* drawn) {
@@ -48,9 +53,9 @@ struct VoiceTest : ::testing::Test {
     void SetUp() override {
         told.clear();
         bgi::headless::reset();
+        bgi::listen::screen_reader(false);
         bgi::name_language("ro");
-        bgi::voice_words("Vocea e pornită", "Vocea e oprită", "Un cititor de ecran", "Nicio voce: %s", "Nu: %s");
-        bgi::hear_as(heard);
+        bgi::voice_words("Vocea e pornita", "Vocea e oprita", "Un cititor de ecran", "Nicio voce: %s", "Nu: %s");
         initwindow(1200, 650, "t");
         outtextxy(0, 0, "R A D U");
         outtextxy(0, 25, "Doresti sa joci?  DA --> 1 / NU --> 0");
@@ -58,9 +63,15 @@ struct VoiceTest : ::testing::Test {
     void TearDown() override {
         voice.turn_off();
         closegraph();
+        bgi::listen::screen_reader(false);
         bgi::hear_as(nullptr);
     }
     void wait() { bgi::listen::waiting(); }
+    void next_screen() {
+        cleardevice();
+        outtextxy(0, 0, " Prima runda ");
+        outtextxy(0, 25, "Linia =");
+    }
 };
 
 TEST(Spoken, PunctuationAndSymbolsAreLeftOut) {
@@ -82,29 +93,30 @@ TEST(Spoken, PunctuationAndSymbolsAreLeftOut) {
     for (const auto& c : cases) EXPECT_EQ(bgi::spoken(c.in), c.out) << c.in;
 }
 
-TEST_F(VoiceTest, OnItSaysSoAndReadsTheScreenThenEachWaitsNewWords) {
+TEST_F(VoiceTest, OnItSaysSoThenReadsTheScreenAtTheWaitThenEachWaitsNewWords) {
+    // The texts as the program hears them, Romanian with its letters.
+    bgi::voice_words("Vocea e pornită", "Vocea e oprită", "Un cititor de ecran", "Nicio voce: %s", "Nu: %s");
+    bgi::hear_as(heard);
+    cleardevice();
+    outtextxy(0, 0, "R A D U");
+    outtextxy(0, 25, "Doresti sa joci?  DA --> 1 / NU --> 0");
     wait();
     EXPECT_TRUE(speaker.said.empty());  // off until asked for
     voice.toggle();
     EXPECT_EQ(speaker.language, "ro");
-    EXPECT_EQ(speaker.said,
-              (std::vector<std::string>{"Vocea e pornită", "Radu", "Dorești să joci Da apasă 1 Nu apasă 0"}));
-    speaker.said.clear();
-    wait();  // nothing new since it came on
+    EXPECT_EQ(speaker.take(), Said{"Vocea e pornită"});
+    wait();  // the screen, from its first words
+    EXPECT_EQ(speaker.take(), (Said{"Radu", "Dorești să joci Da apasă 1 Nu apasă 0"}));
+    wait();  // nothing new
     EXPECT_TRUE(speaker.said.empty());
     bgi::push_key('1');  // a key cuts off what is being said
-    cleardevice();
-    outtextxy(0, 0, " Prima runda ");
-    outtextxy(0, 25, "Linia =");
+    next_screen();
     wait();
-    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Prima rundă", "Linia"}));
-    speaker.said.clear();
+    EXPECT_EQ(speaker.take(), (Said{"|", "Prima rundă", "Linia"}));
     bgi::listen::again();  // F3: the screen again, from its first words
-    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Prima rundă", "Linia"}));
-    speaker.said.clear();
+    EXPECT_EQ(speaker.take(), (Said{"|", "Prima rundă", "Linia"}));
     voice.toggle();
-    EXPECT_EQ(speaker.said, (std::vector<std::string>{"|", "Vocea e oprită"}));
-    speaker.said.clear();
+    EXPECT_EQ(speaker.take(), (Said{"|", "Vocea e oprită"}));
     outtextxy(0, 50, "1;");
     wait();
     bgi::listen::again();
@@ -114,44 +126,152 @@ TEST_F(VoiceTest, OnItSaysSoAndReadsTheScreenThenEachWaitsNewWords) {
     EXPECT_TRUE(told.empty());
 }
 
-TEST_F(VoiceTest, AFailureIsToldOnceAndTheGamePlaysOn) {
-    speaker.fails_to_start = true;
-    voice.turn_on();
-    voice.turn_off();
+// The service answers when it answers: what is said meanwhile is handed over, and its answer is told
+// at the next moment.
+TEST_F(VoiceTest, TheAnswerIsToldWhenItComes) {
+    speaker.at_start = {};
     voice.turn_on();
     wait();
-    EXPECT_EQ(told, std::vector<std::string>{"Nu: no service"});
+    EXPECT_EQ(speaker.take(), (Said{"Vocea e pornita", "R A D U", "Doresti sa joci DA 1 NU 0"}));
+    EXPECT_TRUE(told.empty());
+    speaker.later = {bgi::Answer::no_voice, {}};
+    voice.check();  // as the core does at each wait
+    EXPECT_EQ(told, Said{"Nicio voce: ro"});
+    voice.check();
+    bgi::push_key('1');
+    EXPECT_EQ(told, Said{"Nicio voce: ro"});
+}
+
+// A failed start is told once, nothing is handed over, and the next F2 tries the service again.
+TEST_F(VoiceTest, AFailedStartIsTriedAgainAtTheNextF2) {
+    speaker.at_start = {bgi::Answer::failed, "no service"};
+    voice.toggle();
+    wait();
+    bgi::push_key('1');
+    wait();
+    EXPECT_EQ(told, Said{"Nu: no service"});
     EXPECT_TRUE(speaker.said.empty());
-    EXPECT_EQ(speaker.starts, 1);
+    speaker.at_start = {bgi::Answer::failed, "no service"};
+    voice.toggle();  // the same failure again: not told twice
+    wait();
+    EXPECT_EQ(speaker.starts, 2);
+    EXPECT_EQ(told, Said{"Nu: no service"});
+    voice.toggle();  // the service was started since
+    EXPECT_EQ(speaker.starts, 3);
+    EXPECT_TRUE(voice.on());
+    wait();
+    EXPECT_EQ(speaker.take(), (Said{"Vocea e pornita", "R A D U", "Doresti sa joci DA 1 NU 0"}));
+    EXPECT_EQ(told, Said{"Nu: no service"});
 }
 
 TEST_F(VoiceTest, AServiceThatGoesMidGameIsToldOnceAndLeftAlone) {
-    speaker.no_voice = true;
     voice.turn_on();
-    EXPECT_EQ(told, std::vector<std::string>{"Nicio voce: ro"});
-    speaker.said.clear();
-    speaker.later_failure = "the service went away";
+    wait();
+    speaker.take();
+    speaker.later = {bgi::Answer::failed, "the service went away"};
     outtextxy(0, 50, "1;");
     wait();
     outtextxy(0, 75, "2;");
     wait();
-    EXPECT_EQ(told, (std::vector<std::string>{"Nicio voce: ro", "Nu: the service went away"}));
+    bgi::push_key('1');
+    EXPECT_EQ(told, Said{"Nu: the service went away"});
     EXPECT_TRUE(speaker.said.empty());
 }
 
-TEST_F(VoiceTest, AScreenReaderBesideItIsSpokenOfOnce) {
+TEST_F(VoiceTest, AScreenReaderBesideItIsSpokenOfFirst) {
+    // Running as the voice comes on: after "on", before the screen.
+    bgi::listen::screen_reader(true);
     voice.turn_on();
-    speaker.said.clear();
-    bgi::listen::screen_reader();
-    bgi::listen::screen_reader();
-    EXPECT_EQ(speaker.said, std::vector<std::string>{"Un cititor de ecran"});
+    wait();
+    EXPECT_EQ(speaker.take(), (Said{"Vocea e pornita", "Un cititor de ecran", "R A D U", "Doresti sa joci DA 1 NU 0"}));
+    bgi::listen::screen_reader(true);
+    next_screen();
+    wait();
+    EXPECT_EQ(speaker.take(), (Said{"Prima runda", "Linia"}));  // once
 }
 
-TEST_F(VoiceTest, FromTheStartItReadsAsTheWindowOpens) {
+TEST_F(VoiceTest, AScreenReaderThatComesOnCutsInThenTheScreenAgain) {
+    voice.turn_on();
+    wait();
+    speaker.take();
+    bgi::listen::screen_reader(true);
+    wait();
+    EXPECT_EQ(speaker.take(), (Said{"|", "Un cititor de ecran", "R A D U", "Doresti sa joci DA 1 NU 0"}));
+}
+
+// A key that cuts the notice off before its end brings it again, first, at the next screen; once it was
+// said to its end, it is not said again.
+TEST_F(VoiceTest, TheNoticeCutOffByAKeyIsSaidAgain) {
+    bgi::listen::screen_reader(true);
+    voice.turn_on();
+    wait();
+    speaker.take();
+    speaker.all_said = false;
+    bgi::push_key('1');
+    next_screen();
+    wait();
+    EXPECT_EQ(speaker.take(), (Said{"|", "Un cititor de ecran", "Prima runda", "Linia"}));
+    speaker.all_said = true;
+    bgi::push_key('2');
+    outtextxy(0, 50, "1;");
+    wait();
+    EXPECT_EQ(speaker.take(), (Said{"|", "1"}));
+}
+
+// The window goes, by closegraph or by the window closed: the speaker ends, and the voice is started
+// anew for a window opened after.
+TEST_F(VoiceTest, TheVoiceGoesWithTheWindow) {
+    voice.turn_on();
+    wait();
+    speaker.take();
+    voice.close({});
+    EXPECT_EQ(speaker.take(), Said{"end"});
+    bgi::listen::again();
+    EXPECT_TRUE(speaker.said.empty());
+    voice.turn_on();  // a new window, the voice still on
+    EXPECT_EQ(speaker.starts, 2);
+    voice.end();
+    EXPECT_EQ(speaker.take(), Said{"end"});
+}
+
+TEST_F(VoiceTest, SayNowCutsOffWhatIsSaid) {
+    voice.say_now("1");
+    EXPECT_TRUE(speaker.said.empty());  // off
+    voice.turn_on();
+    wait();
+    speaker.take();
+    voice.say_now("Linia 2");
+    EXPECT_EQ(speaker.take(), (Said{"|", "Linia 2"}));
+}
+
+// The core's own voice, over the speaker a port gives: on from the start as the window opens, F2 and F3
+// as moments, and stopped as the process ends. (Last: the program asks for the voice from the start.)
+TEST(CoreVoice, APortGivesItsSpeakerAndItsKeys) {
+    static FakeSpeaker speaker;
+    told.clear();
+    bgi::headless::reset();
+    bgi::listen::screen_reader(false);
+    bgi::name_language("ro");
+    bgi::voice_words("Vocea e pornita", "Vocea e oprita", "Un cititor de ecran", "Nicio voce: %s", "Nu: %s");
+    bgi::listen::speaker(speaker, tell);
     bgi::voice_from_start();
-    voice.opened();
-    EXPECT_TRUE(voice.on());
-    EXPECT_EQ(speaker.said.front(), "Vocea e pornită");
+    initwindow(1200, 650, "t");
+    outtextxy(0, 0, "R A D U");
+    bgi::listen::waiting();
+    EXPECT_TRUE(bgi::listen::voice_on());
+    EXPECT_EQ(speaker.take(), (Said{"Vocea e pornita", "R A D U"}));
+    bgi::listen::again();  // F3
+    EXPECT_EQ(speaker.take(), (Said{"|", "R A D U"}));
+    bgi::listen::say_now("1");
+    EXPECT_EQ(speaker.take(), (Said{"|", "1"}));
+    bgi::listen::gone();  // the window closed: the process ends now
+    EXPECT_EQ(speaker.take(), Said{"end"});
+    bgi::listen::voice();  // F2: off
+    EXPECT_FALSE(bgi::listen::voice_on());
+    closegraph();
+    initwindow(1200, 650, "t");  // a window opened after keeps the player's choice
+    EXPECT_FALSE(bgi::listen::voice_on());
+    closegraph();
 }
 
 }  // namespace

@@ -11,8 +11,12 @@
 # the generic module running record.sh, which writes each message, its language and its rate to a file
 # (no sound card). It has voices for ro, en and hu but none for uk: the Ukrainian game says once on
 # standard error that the default voice speaks. First, a game without --voice has no libspeechd loaded
-# until F2, which turns the voice on: it says so and reads the intro; and a service that takes the
-# connection and never answers holds up no key (the game's first wait for it is bounded, speech.cpp).
+# until F2, which turns the voice on: it says so and reads the intro; a service that takes the
+# connection and never answers holds up no key (a key's echo is on the window before a generous
+# deadline, and the whole game plays to its end); speech-dispatcher started while the game is open
+# speaks at the next F2; and the voice goes with the window: closed mid-screen while each message takes
+# 0.7 s (record.sh's pace), nothing is said 0.3 s after the process has ended (the message being said
+# as the window closes is cut off by speech-dispatcher's cancel, its line already written).
 # The Romanian game, played last, also checks:
 #   F3       the current screen again, from its first words;
 #   a key    during a long message (record.sh's slow mode) cancels it: the key's words come next, the
@@ -224,8 +228,11 @@ app_exit 0 0.5 "$APP_CLOSED_AT"
 expect_errors "F2 at the intro" ""
 e2e_log "libspeechd loaded by F2, not before"
 
-# A speech service that takes the connection and never answers holds up no key: the whole game, typed
-# at once, plays to its end.
+# A speech service that takes the connection and never answers holds up no key: the first key's echo is
+# on the window within the settling time, and the whole game, typed at once, plays to its end.
+(cd "$E2E_WORK/game" && PISICA_KEYS=$(keys_script "${game_keys[0]}") PISICA_PNG="$E2E_WORK/key1.png" \
+    "$headless" >/dev/null 2>&1)
+[ -s "$E2E_WORK/key1.png" ] || e2e_fail "pisica-headless drew no picture after the first key"
 /usr/bin/python3 -c '
 import socket, sys, time
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -238,10 +245,48 @@ until [ -S "$E2E_WORK/mute.sock" ]; do running "$MUTE_PID" || e2e_fail "the mute
 app_start "$E2E_WORK/game" env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$run" \
     SPEECHD_ADDRESS="unix_socket:$E2E_WORK/mute.sock" SPEECHD_CMD=/bin/false "$program" --voice
 app_window "$E2E_TITLE" "$E2E_WIDTH" "$E2E_HEIGHT"
-app_keys "${game_keys[@]}"
+app_keys "${game_keys[0]}"
+app_expect "the first key, the speech service mute" "$E2E_WORK/key1.png"
+app_keys F2 F2 "${game_keys[@]:1}"
 app_exit 0 5
 stop_pid "$MUTE_PID"
 e2e_log "a speech service that never answers held up no key"
+
+# No speech service as the voice is turned on: F2 says why on standard error, and the game plays on.
+# speech-dispatcher there since (its socket where the game looks): the next F2 speaks.
+app_start "$E2E_WORK/game" env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$run" \
+    SPEECHD_ADDRESS="unix_socket:$E2E_WORK/later.sock" SPEECHD_CMD=/bin/false "$program"
+app_window "$E2E_TITLE" "$E2E_WIDTH" "$E2E_HEIGHT"
+app_keys F2
+end=$((SECONDS + $(start_within)))
+until grep -q -F "pisica: $(catalog_text ro "Vocea nu poate vorbi: %s" | sed 's/%s.*//')" "$E2E_WORK/app.err"; do
+    ((SECONDS <= end)) || e2e_fail "no service: F2 said nothing on standard error within $(start_within) s"
+    sleep 0.01
+done
+expect_silence "no service: F2"
+ln -s "$run/speechd.sock" "$E2E_WORK/later.sock"
+app_keys F2
+expect_said "a service started since: the next F2" ro "$(catalog_text ro "Vocea e pornita")"$'\n'"${SCREEN_AT[0]}"
+app_close
+app_exit 0 0.5 "$APP_CLOSED_AT"
+e2e_log "a failed start was tried again at the next F2, and spoke"
+
+# The window closed mid-screen, each message taking 0.7 s: nothing more is said once the game has gone.
+touch "$said.pace"
+start_voice_game ro
+app_keys "${game_keys[0]}"
+sleep 0.3
+app_close
+app_exit 0 0.5 "$APP_CLOSED_AT"
+sleep 0.3
+before=$(wc -l <"$said")
+sleep 2.1  # three messages' time
+after=$(wc -l <"$said")
+rm -f "$said.pace"
+[ "$after" = "$before" ] ||
+    e2e_fail "the window closed: $((after - before)) more messages said after the game had gone: $(tail -n +$((before + 1)) "$said" | head -n 3 | tr '\n' '|')"
+AT=$after
+e2e_log "the window closed mid-screen: nothing said after the game had gone"
 
 for lang in en hu uk; do
     plain_game "$lang"

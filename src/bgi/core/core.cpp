@@ -154,6 +154,7 @@ void scan_words(const char* stopped) { state().scan_stopped = utf8::valid(stoppe
 const std::string& scan_stopped_words() { return state().scan_stopped; }
 
 void window_closed() {
+    listen::gone();
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -65,9 +65,10 @@ const ScanSettings& scan_settings();
 // What the scan says when it stops (words.h's scan_words), valid UTF-8; empty when none was said.
 const std::string& scan_stopped_words();
 
-// The player closed the window: standard output is flushed and the program ends with status 0,
-// wherever it is. Nothing else is torn down: the system takes the window back with the process, and
-// no listener hears of it (a listener's close comes from closegraph alone).
+// The player closed the window: the game's voice stops (listener.h's gone), standard output is flushed
+// and the program ends with status 0, wherever it is. Nothing else is torn down: the system takes the
+// window back with the process, and no other listener hears of it (a listener's close comes from
+// closegraph alone).
 [[noreturn]] void window_closed();
 
 // When set, every drawing call and every key read is also written to `log`, one line each:

@@ -10,12 +10,13 @@
 //      do, also mid-wait;
 //   5. reports a window it could not open by returning false from open_window;
 //   6. adds the platform's listeners (listen/listener.h): whoever hears the screen there (an
-//      accessibility bridge, the page's live region, the game's voice over the system's speech service,
-//      voice.h). The core tells them when the window opens and as it closes; the backend calls
-//      listen::waiting() where it truly waits (its key queue and the platform's own both empty: keys
-//      typed ahead make no wait), and tells them of the rest: the voice's keys F2 (voice.toggle) and F3 (listen::again), which never reach
-//      the game, and a screen reader running beside it (listen::screen_reader). A listener is handed
-//      only what is new to it; a port that adds none pays nothing;
+//      accessibility bridge, the page's live region), and gives the game's voice (voice.h), which the
+//      core owns, the system's speech service (listen::speaker). The core tells them when the window
+//      opens and as it closes; the backend calls listen::waiting() where it truly waits (after taking
+//      every event the platform holds, its key queue still empty: keys typed ahead make no wait), and
+//      tells them of the rest: the voice's keys F2 (listen::voice) and F3 (listen::again), which never
+//      reach the game, and whether a screen reader runs beside it (listen::screen_reader). A listener
+//      is handed only what is new to it; a port that adds none pays nothing.
 //   7. where it can, offers each wait's choices (core.h's choices()) to players who cannot press the
 //      keys: a scanner (scan/scanner.h) on its clock, driven by a switch's or a gamepad's presses, its
 //      strip (scan/strip.h) shown beside the canvas, never over it. A port that offers none loses

@@ -92,6 +92,15 @@ View fit(int canvas_width, int canvas_height, int area_width, int area_height) {
     return v;
 }
 
+std::array<Rect, 4> around(const View& v, Rect within) {
+    const Rect p = v.picture;
+    const Rect& d = within;
+    if (p.empty()) return {d, Rect{}, Rect{}, Rect{}};
+    return {Rect{d.x0, d.y0, d.x1, std::min(d.y1, p.y0)}, Rect{d.x0, std::max(d.y0, p.y1), d.x1, d.y1},
+            Rect{d.x0, std::max(d.y0, p.y0), std::min(d.x1, p.x0), std::min(d.y1, p.y1)},
+            Rect{std::max(d.x0, p.x1), std::max(d.y0, p.y0), d.x1, std::min(d.y1, p.y1)}};
+}
+
 Rect on_screen(const View& v, Rect r) {
     if (r.empty() || v.picture.empty()) return {};
     const int px = v.picture.x0, py = v.picture.y0;

@@ -16,6 +16,7 @@
 #ifndef PISICA_BGI_SCALE_H
 #define PISICA_BGI_SCALE_H
 
+#include <array>
 #include <cstddef>
 
 #include "canvas.h"
@@ -37,6 +38,11 @@ View fit(int canvas_width, int canvas_height, int area_width, int area_height);
 // The part of the drawing area that shows the canvas' rectangle r (within the canvas): for a whole
 // scale its blocks; scaled down, every picture pixel that covers some of r.
 Rect on_screen(const View& v, Rect r);
+
+// The black around the picture within `within` (the whole drawing area, or a part of it to repaint): the
+// rectangles above, below, left and right of v.picture, some perhaps empty; all of `within` when no
+// picture fits.
+std::array<Rect, 4> around(const View& v, Rect within);
 
 // Writes the drawing area's rectangle `area`, which lies within v.picture, as the view shows `canvas`:
 // row after row into `to`, each row `pitch` pixels after the one before.

@@ -1,9 +1,12 @@
 // listeners.cpp — the moments of listener.h, handed to every listener with what is new to it.
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "core.h"
 #include "listener.h"
+#include "voice.h"
 
 namespace bgi {
 
@@ -12,6 +15,9 @@ struct Listening {
     std::vector<Listener*> all;
     bool open = false;
     Opening opening;
+    std::unique_ptr<Voice> voice;  // once the backend gave its speaker
+    bool first_window = true;
+    bool screen_reader = false;
 
     static Listening& get() {
         static Listening l;
@@ -73,10 +79,17 @@ void opened(const char* title) {
         Listening::reset(*one);
         one->open(l.opening);
     }
+    // On in the first window when the program asked for it from the start; in a later one, as the player
+    // left it.
+    if (!l.voice) return;
+    if (l.first_window ? voice_at_start() : l.voice->on()) l.voice->turn_on();
+    l.first_window = false;
 }
 
 void waiting() {
-    if (!Listening::get().open) return;
+    Listening& l = Listening::get();
+    if (!l.open) return;
+    if (l.voice) l.voice->check();  // the service's answer, told as soon as the game waits
     for (Listener* one : everyone()) {
         if (!has(*one)) continue;
         News n = Listening::news_for(*one);
@@ -95,9 +108,48 @@ void again() {
         if (has(*one)) one->again(screen_words());
 }
 
-void screen_reader() {
+void voice() {
+    Listening& l = Listening::get();
+    if (l.voice) l.voice->toggle();
+}
+
+void screen_reader(bool runs) {
+    Listening& l = Listening::get();
+    const bool came = runs && !l.screen_reader;
+    l.screen_reader = runs;
+    if (!came) return;
     for (Listener* one : everyone())
         if (has(*one)) one->screen_reader();
+}
+
+bool screen_reader_runs() { return Listening::get().screen_reader; }
+
+void speaker(Speaker& speaker, void (*tell)(const std::string& message)) {
+    Listening& l = Listening::get();
+    if (l.voice) return;
+    l.voice = std::make_unique<Voice>(speaker, tell);
+    // exit and main's return: the voice stops with the process.
+    std::atexit(gone);
+}
+
+void say_now(const std::string& text) {
+    Listening& l = Listening::get();
+    if (l.voice) l.voice->say_now(text);
+}
+
+bool speaking() {
+    const Listening& l = Listening::get();
+    return l.voice && l.voice->speaking();
+}
+
+bool voice_on() {
+    const Listening& l = Listening::get();
+    return l.voice && l.voice->on();
+}
+
+void gone() {
+    Listening& l = Listening::get();
+    if (l.voice) l.voice->end();
 }
 
 void closing() {

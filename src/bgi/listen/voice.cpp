@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core.h"
+#include "listener.h"
 #include "utf8.h"
 
 namespace bgi {
@@ -52,45 +53,59 @@ std::string spoken(std::string_view words) {
 Voice::Voice(Speaker& speaker, void (*tell)(const std::string& message)) : speaker_(speaker), tell_(tell) {}
 
 void Voice::say(const std::string& words) {
-    if (failed_) return;
+    if (service_ != started) return;
     const std::string s = spoken(words);
     if (s.empty()) return;
     speaker_.say(s);
     speaking_ = true;
 }
 
-// A failure since the last words: told once, and the service is left alone from then on.
-void Voice::check() {
-    if (failed_) return;
-    const std::string why = speaker_.failure();
-    if (why.empty()) return;
-    failed_ = true;
-    tell_(with(voice_words().failed, why));
+void Voice::hush() {
+    if (service_ == started && speaking_) speaker_.hush();
+    speaking_ = false;
+    notice_in_run_ = false;
 }
 
-void Voice::toggle() { on_ ? turn_off() : turn_on(); }
+void Voice::say_notice() {
+    say(voice_words().screen_reader);
+    reader_told_ = true;
+    notice_in_run_ = true;
+}
+
+// The service's answer, once it has come: a failure is told, and nothing more is handed to the service
+// until F2 starts it again; a missing voice is told, and the default one speaks.
+void Voice::check() {
+    if (service_ != started) return;
+    Answer a = speaker_.answer();
+    if (a.kind == Answer::no_voice) {
+        tell_(with(voice_words().no_voice, words_language()));
+    } else if (a.kind == Answer::failed) {
+        service_ = failed;
+        speaking_ = notice_in_run_ = false;
+        // Told once: an F2 that meets the same failure again says nothing more.
+        if (a.why != told_failure_) tell_(with(voice_words().failed, a.why));
+        told_failure_ = a.why;
+    }
+}
+
+void Voice::toggle() { on_ && service_ != failed ? turn_off() : turn_on(); }
 
 void Voice::turn_on() {
-    if (on_) return;
-    if (!started_ && !failed_) {
-        std::string why;
-        bool no_voice = false;
-        started_ = speaker_.start(words_language(), why, no_voice);
-        if (!started_) {
-            failed_ = true;
-            tell_(with(voice_words().failed, why));
-        } else if (no_voice) {
-            tell_(with(voice_words().no_voice, words_language()));
-        }
+    if (on_ && service_ == started) return;
+    const bool again = service_ == failed;
+    if (service_ != started) {
+        speaker_.start(words_language());
+        service_ = started;
+        speaking_ = false;
     }
-    on_ = true;
-    listen::add(*this);
-    listen::catch_up(*this);  // what is on the screen now is read below, whole
     check();
-    if (speaking_ && !failed_) speaker_.hush();
-    speaking_ = false;
-    say(voice_words().on);
-    for (const std::string& w : screen_words()) say(w);
+    hush();
+    if (!on_ || again) say(voice_words().on);
+    on_ = true;
+    if (listen::screen_reader_runs() && !reader_told_) say_notice();
+    // The screen follows at the next wait, from its first words: a listener added anew hears it whole.
+    listen::remove(*this);
+    listen::add(*this);
 }
 
 void Voice::turn_off() {
@@ -98,49 +113,58 @@ void Voice::turn_off() {
     on_ = false;
     listen::remove(*this);
     check();
-    if (!failed_) speaker_.hush();
-    speaking_ = false;
+    hush();
     say(voice_words().off);
 }
 
-void Voice::opened() {
-    if (voice_at_start()) turn_on();
-}
-
-void Voice::say_choice(const std::string& words) {
+void Voice::say_now(const std::string& text) {
     if (!on_) return;
     check();
-    key();
-    say(words);
+    hush();
+    say(text);
+}
+
+void Voice::end() {
+    if (service_ == started) speaker_.end();
+    service_ = idle;
+    speaking_ = notice_in_run_ = false;
 }
 
 void Voice::hear(const News& news) {
     check();
+    // The notice, cut off by a key before it ended, comes again before the screen.
+    if (listen::screen_reader_runs() && !reader_told_) say_notice();
     for (const std::string& w : news.words) say(w);
 }
 
 void Voice::again(const std::vector<std::string>& screen) {
     check();
-    if (!failed_) speaker_.hush();
-    speaking_ = false;
+    hush();
+    if (listen::screen_reader_runs() && !reader_told_) say_notice();
     for (const std::string& w : screen) say(w);
 }
 
 void Voice::key() {
-    if (!speaking_ || failed_) return;
-    speaker_.hush();
-    speaking_ = false;
+    check();
+    if (!speaking_) return;
+    if (notice_in_run_ && !speaker_.said_all()) reader_told_ = false;
+    hush();
 }
 
+// A screen reader came on beside the game: the voice says so first, then the screen again from its first
+// words (at the next wait).
 void Voice::screen_reader() {
-    if (reader_told_) return;
-    reader_told_ = true;
-    say(voice_words().screen_reader);
+    if (!on_ || reader_told_) return;
+    check();
+    hush();
+    say_notice();
+    listen::remove(*this);
+    listen::add(*this);
 }
 
 void Voice::close(const News&) {
-    // The game goes: what is still being said goes with it.
-    key();
+    // The window goes, and with it what is still being said and what waits to be.
+    end();
 }
 
 }  // namespace bgi

@@ -7,10 +7,11 @@
 // corect, gresit" as "gresit corect gresit". One message a text, in drawing order; a key from the player
 // cuts off what is still being said, as a screen reader does.
 //
-// The platform gives the speech service (a Speaker); the voice knows no platform. When the service
-// cannot be had, or fails later, the game plays on: the voice says why once, through the backend's
-// `tell` (standard error; a message box where a program has no console; the page's log), and drops what
-// it cannot say.
+// The platform gives the speech service (a Speaker); the voice knows no platform, and the core owns it.
+// When the service cannot be had, or fails later, the game plays on: the voice says why once, when the
+// service's answer comes, through the backend's `tell` (standard error, or the page's log), and drops
+// what it cannot say; the next F2 tries the service again. The window's going ends the voice too, on
+// every way out (closegraph, the window closed, the program's exit): nothing is said after it.
 #ifndef PISICA_BGI_LISTEN_VOICE_H
 #define PISICA_BGI_LISTEN_VOICE_H
 
@@ -22,42 +23,61 @@
 
 namespace bgi {
 
-// A platform's speech service. Every call comes from the game's thread, and none may block it: a
-// service that answers slowly is spoken to from a thread of its own.
+// What a speech service answered: nothing yet, ready to speak (perhaps with no voice of the language:
+// its default one speaks, the language still set), or failed, with why.
+struct Answer {
+    enum Kind { none, ready, no_voice, failed } kind = none;
+    std::string why;
+};
+
+// A platform's speech service. Every call comes from the game's thread, and none waits on the service:
+// a service that answers slowly is spoken to from a thread of its own.
 class Speaker {
 public:
     virtual ~Speaker() = default;
-    // Makes the service ready to speak `language` (a BCP 47 code, perhaps empty). False, with `why`, when
-    // it cannot be had; true with `no_voice` set when it has no voice for the language and speaks with
-    // its default one, the language still set. Called when the voice is turned on, until it succeeds.
-    virtual bool start(const std::string& language, std::string& why, bool& no_voice) = 0;
+    // Makes the service ready to speak `language` (a BCP 47 code, perhaps empty), without waiting for it:
+    // its answer comes later, through answer(). Called as the voice comes on, the first time and again
+    // after a failure (a service started since is found then); what is said meanwhile waits for it.
+    virtual void start(const std::string& language) = 0;
+    // What the service answered since the last call, once: the start's answer, or a failure later (the
+    // service went away). A failed service is handed nothing more until it is started again.
+    virtual Answer answer() = 0;
     // Says `text` after what is being said.
     virtual void say(const std::string& text) = 0;
     // Stops what is being said and what is waiting to be.
     virtual void hush() = 0;
-    // Why speech failed since the last call, once (the service went away); empty when it did not.
-    virtual std::string failure() { return {}; }
-    // Whether something handed over is still being said (a service that cannot tell says no).
-    virtual bool speaking() { return false; }
+    // The window goes, or the process ends: what is being said and what waits stop, and the service is
+    // let go, within 0.3 s at most; nothing is said after. start() may follow, for a new window.
+    virtual void end() { hush(); }
+    // Whether all that was handed over since the last hush has been said to its end. A service that
+    // cannot tell says true: nothing is said twice for it, and a switch's scan waits for nothing.
+    virtual bool said_all() { return true; }
 };
 
+// The game's voice, owned by the core (listener.h's listen::voice): a listener while it is on. A port
+// gives only its Speaker (listen::speaker) and its keys (listen::voice for F2, listen::again for F3).
 class Voice final : public Listener {
 public:
     // `tell` says a message to the player once: why the voice cannot speak, or that no voice of the
     // language was found.
     Voice(Speaker& speaker, void (*tell)(const std::string& message));
 
-    // F2: on, saying so and reading the current screen from its first words; or off, saying so.
+    // F2: on, saying so, the screen's words following at the next wait from the first; or off, saying
+    // so. F2 on a voice that could not speak tries the service again.
     void toggle();
     void turn_on();
     void turn_off();
     bool on() const { return on_; }
-    // As the window opens: on, when the program asked for the voice from the start.
-    void opened();
-    // A choice lit by the scan (scanner.h): its words alone, cutting off what is being said. Nothing
-    // while the voice is off. speaking(): the voice is on and still saying something.
-    void say_choice(const std::string& words);
-    bool speaking() { return on_ && !failed_ && speaker_.speaking(); }
+    // The service's answer, told to the player when it has come: at each moment, and as the game waits.
+    void check();
+    // Says `text` now, cutting off what is being said: one short text, at once (the player moving
+    // between choices). Nothing when the voice is off.
+    void say_now(const std::string& text);
+    // The window goes, or the process ends: nothing more is said, and the service is let go (Speaker's
+    // end). The voice stays on for a window opened after.
+    void end();
+    // The voice is on and still saying what it was handed (a switch's scan waits for the screen's words).
+    bool speaking() { return on_ && service_ == started && !speaker_.said_all(); }
 
     void hear(const News& news) override;
     void again(const std::vector<std::string>& screen) override;
@@ -67,14 +87,17 @@ public:
 
 private:
     void say(const std::string& words);
-    void check();
+    void hush();
+    void say_notice();
     Speaker& speaker_;
     void (*tell_)(const std::string&);
     bool on_ = false;
-    bool started_ = false;
+    enum { idle, started, failed } service_ = idle;
     bool speaking_ = false;      // something was said since the last hush
-    bool failed_ = false;        // the service failed: told once, nothing more is handed to it
-    bool reader_told_ = false;   // the screen reader beside the game has been spoken of
+    bool reader_runs_ = false;   // a screen reader runs beside the game
+    bool reader_told_ = false;   // and the voice has said so to its end, or is saying it
+    bool notice_in_run_ = false; // the notice is among what was said since the last hush
+    std::string told_failure_;   // the last failure told
 };
 
 // The words as the voice hands them over: punctuation and symbols left out (an apostrophe or a hyphen

@@ -30,7 +30,7 @@ int waits();
 // (the fuzzer checks its rules at every wait). None after reset().
 void on_wait(void (*observer)());
 
-// What a listener has heard: the new words (core.h's new_words) of each wait, and of the window's close.
+// What a listener has heard: what was new (listener.h's News) at each wait, and at the window's close.
 struct Heard {
     bool new_screen = false;
     std::vector<std::string> words;

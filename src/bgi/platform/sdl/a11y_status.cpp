@@ -2,12 +2,11 @@
 // (a11y_status.h).
 //
 // libdbus is taken at run time (SDL already has it in the process where it runs a desktop session):
-// only its header's types are used at build time. Each question and the watcher have a private
-// connection of their own; a question's is closed once answered.
+// only its header's types are used at build time. The watcher has a private connection of its own, made
+// on its thread, as libdbus itself is loaded there: the game's thread never waits on the bus.
 #include "a11y_status.h"
 
 #include <dbus/dbus.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,7 +18,10 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
+
+#include "calls.h"
 
 namespace bgi::a11y_status {
 namespace {
@@ -33,29 +35,14 @@ namespace {
     X(dbus_connection_read_write) X(dbus_connection_pop_message) X(dbus_connection_get_unix_fd)        \
     X(dbus_connection_get_is_connected) X(dbus_message_is_signal) X(dbus_message_get_args)
 
-#define PISICA_MEMBER(f) decltype(&::f) f = nullptr;
-struct DBus {
-    PISICA_DBUS_CALLS(PISICA_MEMBER)
-};
-#undef PISICA_MEMBER
+PISICA_CALL_TABLE(DBus, PISICA_DBUS_CALLS);
 
-template <class F>
-bool take(void* library, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(library, name));
-    return f != nullptr;
-}
-
-// libdbus's calls, loaded once; null without it.
+// libdbus's calls, loaded once (on the watcher's thread); null without it.
 const DBus* dbus() {
     static const DBus* loaded = [] () -> const DBus* {
-        void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return nullptr;
         auto* d = new DBus;
-        bool all = true;
-#define PISICA_TAKE(f) all = take(library, #f, d->f) && all;
-        PISICA_DBUS_CALLS(PISICA_TAKE)
-#undef PISICA_TAKE
-        if (all) return d;
+        std::string why;
+        if (calls::load("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL, *d, why)) return d;
         delete d;
         return nullptr;
     }();
@@ -67,24 +54,21 @@ bool bridge_allowed() {
     return !(no && std::strcmp(no, "1") == 0);
 }
 
-// A private connection to the session bus, only to one that is there: libdbus would otherwise try to
-// start one (autolaunch). Null without.
-DBusConnection* connect(const DBus& d) {
+// Whether a session bus is there: libdbus would otherwise try to start one (autolaunch).
+bool session_bus() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!(address && *address) && !(runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0))
-        return nullptr;
+    return (address && *address) || (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0);
+}
+
+// A private connection to the session bus. Null without.
+DBusConnection* connect(const DBus& d) {
     DBusError error;
     d.dbus_error_init(&error);
     DBusConnection* bus = d.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
     d.dbus_error_free(&error);
     if (bus) d.dbus_connection_set_exit_on_disconnect(bus, FALSE);
     return bus;
-}
-
-void disconnect(const DBus& d, DBusConnection* bus) {
-    d.dbus_connection_close(bus);
-    d.dbus_connection_unref(bus);
 }
 
 // A boolean in a variant, at `it`.
@@ -117,17 +101,6 @@ bool bus_property(const DBus& d, DBusConnection* bus, const char* property) {
     return value;
 }
 
-// Asks one question on a connection of its own.
-template <class F>
-bool ask(F question) {
-    const DBus* d = dbus();
-    DBusConnection* bus = d ? connect(*d) : nullptr;
-    if (!bus) return false;
-    const bool yes = question(*d, bus);
-    disconnect(*d, bus);
-    return yes;
-}
-
 // ---- The watcher. Its state is never destroyed: its thread may be running until the process ends.
 
 struct Watcher {
@@ -145,7 +118,6 @@ struct Watcher {
 };
 
 std::atomic<Watcher*> watcher{nullptr};
-std::atomic<bool> screen_reader_now{false};
 
 void read_both(Watcher& w) {
     w.is_enabled = bus_property(*w.d, w.bus, "IsEnabled");
@@ -154,7 +126,6 @@ void read_both(Watcher& w) {
 
 void tell(Watcher& w) {
     const Status s{(w.is_enabled || w.screen_reader) && bridge_allowed(), w.screen_reader};
-    screen_reader_now = w.screen_reader;
     if (w.told && s.wanted == w.last.wanted && s.screen_reader == w.last.screen_reader) return;
     w.told = true;
     w.last = s;
@@ -212,6 +183,14 @@ void on_message(Watcher& w, DBusMessage* m) {
 }
 
 void watching(Watcher& w) {
+    w.d = dbus();
+    w.bus = w.d ? connect(*w.d) : nullptr;
+    if (!w.bus) {
+        std::lock_guard<std::mutex> lock(w.m);
+        w.ended = true;
+        w.ended_cv.notify_all();
+        return;
+    }
     const DBus& d = *w.d;
     DBusError error;
     d.dbus_error_init(&error);
@@ -263,33 +242,22 @@ void stop_watching() {
 
 }  // namespace
 
-bool wanted() {
-    if (!bridge_allowed()) return false;
-    return ask([](const DBus& d, DBusConnection* bus) {
-        return bus_property(d, bus, "IsEnabled") || bus_property(d, bus, "ScreenReaderEnabled");
-    });
-}
-
-bool screen_reader_running() {
-    if (watcher) return screen_reader_now;
-    return ask([](const DBus& d, DBusConnection* bus) { return bus_property(d, bus, "ScreenReaderEnabled"); });
-}
-
 void watch(void (*changed)(Status)) {
     static bool once = false;
     if (once || !changed) return;
     once = true;
-    const DBus* d = dbus();
-    DBusConnection* bus = d ? connect(*d) : nullptr;
-    if (!bus) return;
+    if (!session_bus()) return;
     auto* w = new Watcher;
     if (pipe(w->wake) != 0) {
-        disconnect(*d, bus);
         delete w;
         return;
     }
-    w->d = d, w->bus = bus, w->changed = changed;
-    w->thread = std::thread(watching, std::ref(*w));
+    w->changed = changed;
+    try {
+        w->thread = std::thread(watching, std::ref(*w));
+    } catch (const std::system_error&) {
+        return;
+    }
     watcher = w;
     std::atexit(stop_watching);
 }

@@ -3,7 +3,8 @@
 // org.a11y.Status IsEnabled and ScreenReaderEnabled, asked as a toolkit asks it, and followed.
 //
 // libdbus is loaded for it at run time (dlopen), where a session bus is already there (none is started,
-// nor the accessibility bus). A question waits for its answer half a second at most.
+// nor the accessibility bus), on the watcher's own thread, which also makes the connection and asks:
+// the game's thread never waits on the bus. A question waits for its answer half a second at most.
 #ifndef PISICA_BGI_A11Y_STATUS_H
 #define PISICA_BGI_A11Y_STATUS_H
 
@@ -14,14 +15,7 @@ struct Status {
     bool screen_reader = false;  // ScreenReaderEnabled
 };
 
-// Whether IsEnabled or ScreenReaderEnabled is true, asked now: up to two waits when the bus does not
-// answer. Never with NO_AT_BRIDGE=1.
-bool wanted();
-
-// Whether ScreenReaderEnabled is true: as the watcher last heard it while it watches, else asked now.
-bool screen_reader_running();
-
-// Follows the status from a thread of its own, which sleeps on the session bus (the properties'
+// Asks for the status and follows it, from a thread of its own, which sleeps on the session bus (the properties'
 // PropertiesChanged, and NameOwnerChanged for an accessibility bus that starts or ends after the
 // program): `changed` is called there with the status as it first reads it, then at each change. Once
 // in a program; nothing without a session bus or libdbus. The program's end (exit, main's return) stops

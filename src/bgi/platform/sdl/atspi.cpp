@@ -50,7 +50,6 @@
 #include "atspi.h"
 
 #include <atk/atk.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,6 +64,7 @@
 #include <utility>
 #include <vector>
 
+#include "calls.h"
 #include "text_units.h"
 #include "transcript.h"
 #include "utf8.h"
@@ -81,18 +81,10 @@ namespace {
     X(atk_component_get_type) X(atk_window_get_type) X(atk_util_get_type) X(atk_state_set_new)        \
     X(atk_state_set_add_state) X(atk_object_notify_state_change)
 
-#define PISICA_MEMBER(f) decltype(&::f) f = nullptr;
-struct Atk {
-    PISICA_ATK_CALLS(PISICA_MEMBER)
-    int (*atk_bridge_adaptor_init)(int*, char***) = nullptr;
+PISICA_CALL_TABLE(AtkCalls, PISICA_ATK_CALLS);
+struct Atk : AtkCalls {
+    int (*atk_bridge_adaptor_init)(int*, char***) = nullptr;  // the bridge's, from a library of its own
 };
-#undef PISICA_MEMBER
-
-template <class F>
-bool take(void* library, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(library, name));
-    return f != nullptr;
-}
 
 // ---- The state, shared between the game's thread and GLib's.
 
@@ -566,14 +558,11 @@ void start(const char* title) {
         return;
     }
     // ATK brings GLib and GObject with it; the bridge, AT-SPI's own library.
-    void* atk = dlopen("libatk-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    if (!atk) return;
-    bool all = true;
-#define PISICA_TAKE(f) all = take(atk, #f, e.a.f) && all;
-    PISICA_ATK_CALLS(PISICA_TAKE)
-#undef PISICA_TAKE
-    void* bridge = all ? dlopen("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_GLOBAL) : nullptr;
-    if (!bridge || !take(bridge, "atk_bridge_adaptor_init", e.a.atk_bridge_adaptor_init)) return;
+    std::string why;
+    if (!calls::load("libatk-1.0.so.0", RTLD_NOW | RTLD_GLOBAL, e.a, why)) return;
+    const char* bridge_file = "libatk-bridge-2.0.so.0";
+    void* bridge = calls::open(bridge_file, RTLD_NOW | RTLD_GLOBAL, why);
+    if (!bridge || !calls::take(bridge, bridge_file, "atk_bridge_adaptor_init", e.a.atk_bridge_adaptor_init, why)) return;
     e.title = title ? title : "";
     e.name = screen_name();
     e.on = true;

@@ -1,3 +1,9 @@
+// icon.cpp — the window's icon (icon.h): the PNG embedded at build time, decoded for SDL's window.
+//
+// Platform:     any; the SDL backend sets it as its window's icon (X11; Wayland takes the desktop
+//               entry's instead).
+// Limitations:  one size, 64 pixels: the system scales it where it wants another.
+// Dependencies: stb_image (libstb-dev), compiled in here for PNG alone, reading from memory.
 #include "icon.h"
 
 #define STB_IMAGE_IMPLEMENTATION

@@ -81,7 +81,6 @@
 #include "speech.h"
 #include "strip.h"
 #include "utf8.h"
-#include "voice.h"
 #include "x11_keys.h"
 
 namespace bgi::platform {
@@ -198,26 +197,22 @@ void toggle_full_screen() {
     show_all();
 }
 
-// The game's voice, over speech-dispatcher: off until the player (F2) or the program turns it on.
+// The game's voice speaks through speech-dispatcher; its messages go to standard error. The service's
+// answer wakes the wait with an event of its own, so that the voice tells it then.
 void tell(const std::string& message) { std::fprintf(stderr, "pisica: %s\n", message.c_str()); }
-Voice voice(speech::dispatcher(), tell);
-
-// As the voice comes on beside a screen reader, it says so once (the words would come twice).
-void voice_came_on() {
-    if (voice.on() && a11y_status::screen_reader_running()) listen::screen_reader();
+Uint32 speech_event = 0;
+void speech_answered() {
+    if (speech_event == 0 || speech_event == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = speech_event;
+    SDL_PushEvent(&e);
 }
 
 // F2 and F3, the voice's keys; false for any other.
 bool voice_key(const SDL_KeyboardEvent& e) {
     const SDL_Keycode sym = e.keysym.sym;
     if (sym != SDLK_F2 && sym != SDLK_F3) return false;
-    if (e.repeat) return true;
-    if (sym == SDLK_F3) {
-        listen::again();
-    } else {
-        voice.toggle();
-        voice_came_on();
-    }
+    if (!e.repeat) sym == SDLK_F2 ? listen::voice() : listen::again();
     return true;
 }
 
@@ -393,10 +388,9 @@ void a11y_changed(a11y_status::Status status) {
     SDL_PushEvent(&e);
 }
 
-bool screen_reader_runs = false;  // as the watcher last said
-
-// A screen reader wanted while the game plays is started then, and hears at once the screen that
-// waits; once started, it stays whatever the desktop says later. One that comes on is told of.
+// A screen reader wanted is started as the watcher first says so (as the window opens, or later), and
+// hears at once the screen that waits; once started, it stays whatever the desktop says later. Whether
+// one runs goes to the listeners (the voice speaks of it).
 void a11y_news(Sint32 status) {
     if ((status & 1) && window && !atspi::on()) {
         start_screen_reader(SDL_GetWindowTitle(window));
@@ -405,9 +399,7 @@ void a11y_news(Sint32 status) {
             if (!now.empty()) screen_reader.hear(now);
         }
     }
-    const bool runs = status & 2;
-    if (runs && !screen_reader_runs) listen::screen_reader();
-    screen_reader_runs = runs;
+    listen::screen_reader(status & 2);
 }
 
 }  // namespace
@@ -490,7 +482,7 @@ void gain_band() {
 // What the scanner says, done: keys queued, the choice said as it lights, the strip shown again.
 void apply(const scan::Step& step) {
     if (!step.keys.empty()) push_keys(step.keys);
-    if (!step.say.empty()) voice.say_choice(step.say);
+    if (!step.say.empty()) listen::say_now(step.say);
     if (step.changed) show_strip();
 }
 
@@ -514,7 +506,7 @@ void scan_wait() {
     if (choices_number() == started_with) return;
     started_with = choices_number();
     wait_began = seconds();
-    apply(scanner->start(choices(), seconds(), voice.speaking()));
+    apply(scanner->start(choices(), seconds(), listen::speaking()));
 }
 
 // The time a wait may sleep, in milliseconds: until the scan's next step; a little at a time while the
@@ -533,7 +525,7 @@ std::vector<double> lateness;  // scan_timing.h's
 // Time passed: the step that is due, and the words that were being said.
 void scan_time() {
     if (!scanner || !scanner->active()) return;
-    if (scanner->waiting_words() && (!voice.speaking() || seconds() - wait_began > most_words))
+    if (scanner->waiting_words() && (!listen::speaking() || seconds() - wait_began > most_words))
         apply(scanner->words_said(seconds()));
     const double due = scanner->wake();
     if (seconds() + 0.001 < due) return;
@@ -545,10 +537,7 @@ void scan_time() {
 void pad_press(scan::Pad button) {
     const scan::Press p = scan::pad_press(button, scanning());
     if (p == scan::Press::again) return listen::again();
-    if (p == scan::Press::voice) {
-        voice.toggle();
-        return voice_came_on();
-    }
+    if (p == scan::Press::voice) return listen::voice();
     if (p == scan::Press::none) return;
     gain_band();
     switch_press(p, true);
@@ -585,11 +574,12 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     surface_view = fit(width, height, width, height);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
-    if (atspi::on() || a11y_status::wanted()) start_screen_reader(title);
-    // From now on, a screen reader turned on is followed.
+    if (atspi::on()) start_screen_reader(title);
+    // Whether the desktop wants a screen reader, and whether one runs, is asked and then followed on the
+    // watcher's thread: its first answer starts the bridge, its later ones follow the desktop.
     if (!a11y_event && (a11y_event = SDL_RegisterEvents(1)) != static_cast<Uint32>(-1)) a11y_status::watch(a11y_changed);
-    voice.opened();
-    voice_came_on();
+    if (!speech_event) speech_event = SDL_RegisterEvents(1);
+    listen::speaker(speech::dispatcher(speech_answered), tell);
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();
@@ -617,11 +607,10 @@ void present(const Canvas& canvas, Rect changed) {
         // the picture.
         surface_view = v;
         repaint = false;
-        const Rect p = v.picture;
-        const SDL_Rect around[] = {{0, 0, surface->w, p.y0}, {0, p.y1, surface->w, ph - p.y1},
-                                   {0, p.y0, p.x0, p.y1 - p.y0}, {p.x1, p.y0, surface->w - p.x1, p.y1 - p.y0}};
-        for (const SDL_Rect& r : around)
-            if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, black);
+        for (const Rect& a : around(v, {0, 0, surface->w, surface->h})) {
+            const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+            if (!a.empty()) SDL_FillRect(surface, &r, black);
+        }
         changed = canvas.bounds();
         whole = true;
     }
@@ -658,25 +647,28 @@ void present(const Canvas& canvas, Rect changed) {
 
 
 void wait_for_key() {
-    listen::waiting();
-    scan_wait();
-    while (!key_waiting()) {
+    for (;;) {
+        // Every event there is, before the window is shown again: a close request behind a run of
+        // exposures ends the game at once, the exposures cost one showing, not one each, and keys typed
+        // ahead make no wait.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        scan_time();
+        if (key_waiting()) return;
+        listen::waiting();
+        // The scan starts once the voice has been handed the screen's words, so that it waits for them.
+        scan_wait();
         show_window_texture();
         // The pads are looked for once the first picture is on the screen, never before it.
         gamepad::at_wait();
-        SDL_Event e;
         const int sleep = sleep_for();
         const bool got = sleep < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, sleep) != 0;
         if (got) {
-            // Every event that came with it too, before the window is shown again: a close request behind
-            // a run of exposures ends the game at once, and the exposures cost one showing, not one each.
-            do handle(e);
-            while (SDL_PollEvent(&e));
+            handle(e);
         } else if (sleep < 0) {
             SDL_Delay(10);  // the event queue failed; do not spin
             continue;
         }
-        scan_time();
     }
 }
 

@@ -3,10 +3,9 @@
 // Platform:     Linux desktops with speech-dispatcher (0.11 tried), X11 or Wayland alike.
 // Limitations:  the voice is chosen by language alone: speech-dispatcher's voice for it in its default
 //               output module; where that module has none, its default voice speaks, the language still
-//               set. The first turning on waits at most 2 s for the service's answer (speech-dispatcher
-//               starting when it was not running); when it answers later, a voice missing for the
-//               language goes untold. A service that went away is not asked for again, and what it was
-//               not handed is dropped.
+//               set. A service that went away is asked for again at the next F2, and what it was not
+//               handed is dropped. A process killed by a signal leaves speech-dispatcher the one message
+//               it was saying, to its end.
 // Dependencies: none at link time. libspeechd (libspeechd.so.2, Debian libspeechd2; its headers from
 //               libspeechd-dev at build time) is loaded with dlopen when the voice is first turned on,
 //               never before. It starts speech-dispatcher when that is not running, as for any client.
@@ -22,17 +21,20 @@
 // No call of libspeechd is made on the game's thread. libspeechd writes to its socket with no timeout
 // and waits for each answer, and a write to a daemon that died raises SIGPIPE, which would end the
 // game. So one worker thread, SIGPIPE blocked in it, makes every call, from the connection on; the game's
-// thread hands it jobs (say, cancel) through a small queue and never waits for it but at the first start.
-// A cancel drops what is still queued before it; a full queue (a service that answers slowly) drops what
-// comes next. The worker sleeps on a condition variable while there is nothing to do.
+// thread hands it jobs (say, cancel, end) through a small queue and never waits for it, but at the end
+// (0.3 s at most). The connection's answer (ready, no voice of the language, or why it failed) waits for
+// the voice to ask for it (answer()). A cancel drops what is still queued before it; a full queue (a
+// service that answers slowly) drops what comes next. The worker sleeps on a condition variable while
+// there is nothing to do.
 //
-// Whether the voice is still speaking (a switch's scan waits for the screen's words): each message
-// counts from the moment it is handed over until speech-dispatcher says it ended or was cancelled
-// (its END and CANCEL notifications, on the connection's own thread in threaded mode); a hush ends them
-// all at once.
+// speech-dispatcher is handed one message at a time: the next when it says the last has ended (or was
+// cancelled; its notifications, read by libspeechd's own thread in its threaded mode). It keeps a
+// client's queue after the client has gone, so what it holds is never more than the message being said:
+// whatever way the process ends, at most that one is said after it, and at the window's end (end()) the
+// worker cancels it and closes the connection before the process goes. Knowing where the messages are
+// also tells the voice whether all it handed over was said to its end (said_all).
 #include "speech.h"
 
-#include <dlfcn.h>
 #include <libspeechd.h>
 #include <pthread.h>
 #include <signal.h>
@@ -44,11 +46,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
+#include <utility>
+
+#include "calls.h"
 
 namespace bgi::speech {
 namespace {
@@ -56,16 +61,13 @@ namespace {
 #define PISICA_SPEECHD_CALLS(X)                                                                   \
     X(spd_open2) X(spd_close) X(spd_say) X(spd_cancel) X(spd_set_language) X(spd_set_punctuation) \
     X(spd_set_voice_rate) X(spd_list_synthesis_voices) X(free_spd_voices) X(spd_set_notification_on)
-
-#define PISICA_MEMBER(f) decltype(&::f) f = nullptr;
-struct Speechd {
-    PISICA_SPEECHD_CALLS(PISICA_MEMBER)
-};
-#undef PISICA_MEMBER
+PISICA_CALL_TABLE(Speechd, PISICA_SPEECHD_CALLS);
 
 constexpr int rate = -38;
 constexpr std::size_t most_waiting = 64;  // messages; a screen has a dozen texts or so
-constexpr auto first_answer = std::chrono::seconds(2);
+constexpr auto end_within = std::chrono::milliseconds(300);
+// A message whose end never comes (a module that lost it) holds up the next ones this long at most.
+constexpr auto longest_message = std::chrono::seconds(30);
 
 // A voice of "en" is "en", "en-US", "en-us" or "en_GB".
 bool speaks(const char* voice_language, const std::string& language) {
@@ -78,145 +80,61 @@ bool speaks(const char* voice_language, const std::string& language) {
 
 struct Job {
     bool cancel = false;
-    int generation = 0;  // the hush it came after
     std::string text;
 };
 
-class Dispatcher final : public Speaker {
-public:
-    bool start(const std::string& language, std::string& why, bool& no_voice) override;
-    void say(const std::string& text) override;
-    void hush() override;
-    std::string failure() override;
-    bool speaking() override;
-    // speech-dispatcher's word that a message ended or was cancelled (on its own thread).
-    void ended(size_t id);
+// One connection's life, from the start to its end, shared by the game's thread and its worker; the
+// worker of a connection that would not end in time keeps it until it does.
+struct Session {
+    const Speechd* d = nullptr;
+    void (*answered)() = nullptr;
+    std::string language;
 
-private:
-    bool load(std::string& why);
-    void work();
-    SPDConnection* connect(bool& voice, std::string& why);
-    void fail(std::string why);
-
-    Speechd d_;
-    std::string language_;
-    bool started_ = false;  // the game's thread only
-
-    std::mutex m_;
-    std::condition_variable jobs_came_, answered_;
-    std::deque<Job> jobs_;
-    bool answer_ = false;  // the worker has connected, or failed to
-    bool no_voice_ = false;
-    bool failed_ = false;
-    bool told_ = false;  // the failure has been handed to the voice
-    std::string why_;
-    // What is being said: messages handed over since the last hush and not yet ended, counted from say();
-    // the ids speech-dispatcher gave them, and those it said ended before their id came back.
-    int generation_ = 0;
-    int waiting_ = 0;  // said, not yet handed to speech-dispatcher
-    std::vector<size_t> live_, ended_early_;
+    std::mutex m;
+    std::condition_variable woken, ended_cv;
+    std::deque<Job> jobs;
+    Answer answer;             // not yet handed to the voice
+    bool failed = false;
+    bool ending = false;       // the game's thread asked for the end
+    bool ended = false;        // the worker has closed the connection, or never had one
+    std::size_t saying = 0;    // the message speech-dispatcher says now, 0 when none
+    std::size_t done = 0;      // the last message it said was ended or cancelled
 };
 
-Dispatcher& the_dispatcher();
+// The session whose notifications libspeechd hands over (they carry no pointer of ours).
+std::mutex current_m;
+std::shared_ptr<Session> current;
 
-// libspeechd's callbacks carry no pointer of ours: the one dispatcher is found again.
-void on_end(size_t id, size_t, SPDNotificationType) { the_dispatcher().ended(id); }
-
-bool Dispatcher::load(std::string& why) {
-    void* library = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* e = dlerror();
-        why = e ? e : "libspeechd.so.2";
-        return false;
+void notified(std::size_t message, std::size_t, SPDNotificationType) {
+    std::shared_ptr<Session> s;
+    {
+        std::lock_guard<std::mutex> lock(current_m);
+        s = current;
     }
-#define PISICA_TAKE(f)                                              \
-    d_.f = reinterpret_cast<decltype(d_.f)>(dlsym(library, #f));   \
-    if (!d_.f) {                                                    \
-        why = std::string("libspeechd.so.2: ") + #f;                \
-        return false;                                               \
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(s->m);
+    if (message > s->done) s->done = message;
+    if (s->saying && s->saying <= s->done) s->saying = 0;
+    s->woken.notify_all();
+}
+
+// The worker's: speech failed, for good on this connection.
+void fail(Session& s, std::string why) {
+    {
+        std::lock_guard<std::mutex> lock(s.m);
+        s.failed = true;
+        s.answer = {Answer::failed, std::move(why)};
+        s.jobs.clear();
     }
-    PISICA_SPEECHD_CALLS(PISICA_TAKE)
-#undef PISICA_TAKE
-    return true;
+    if (s.answered) s.answered();
 }
 
-bool Dispatcher::start(const std::string& language, std::string& why, bool& no_voice) {
-    if (started_) return true;
-    if (!load(why)) return false;
-    language_ = language;
-    try {
-        std::thread([this] { work(); }).detach();
-    } catch (const std::system_error& e) {
-        why = e.what();
-        return false;
-    }
-    started_ = true;
-    std::unique_lock<std::mutex> lock(m_);
-    if (!answered_.wait_for(lock, first_answer, [this] { return answer_; })) return true;
-    if (failed_) {
-        told_ = true;
-        why = why_;
-        return false;
-    }
-    no_voice = no_voice_;
-    return true;
-}
-
-void Dispatcher::say(const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_);
-    if (failed_ || jobs_.size() >= most_waiting) return;
-    jobs_.push_back({false, generation_, text});
-    ++waiting_;
-    jobs_came_.notify_one();
-}
-
-void Dispatcher::hush() {
-    std::lock_guard<std::mutex> lock(m_);
-    if (failed_) return;
-    jobs_.clear();
-    jobs_.push_back({true, ++generation_, {}});
-    waiting_ = 0;
-    live_.clear();
-    ended_early_.clear();
-    jobs_came_.notify_one();
-}
-
-bool Dispatcher::speaking() {
-    std::lock_guard<std::mutex> lock(m_);
-    return !failed_ && (waiting_ > 0 || !live_.empty());
-}
-
-void Dispatcher::ended(size_t id) {
-    std::lock_guard<std::mutex> lock(m_);
-    for (auto it = live_.begin(); it != live_.end(); ++it)
-        if (*it == id) {
-            live_.erase(it);
-            return;
-        }
-    if (ended_early_.size() < most_waiting) ended_early_.push_back(id);
-}
-
-std::string Dispatcher::failure() {
-    std::lock_guard<std::mutex> lock(m_);
-    if (!failed_ || told_) return {};
-    told_ = true;
-    return why_;
-}
-
-// The worker's: speech failed, for good.
-void Dispatcher::fail(std::string why) {
-    std::lock_guard<std::mutex> lock(m_);
-    failed_ = true;
-    why_ = std::move(why);
-    jobs_.clear();
-}
-
-// The connection, set for the game: its language, no punctuation, a little slower. `voice`: the module
-// has a voice of the language.
-SPDConnection* Dispatcher::connect(bool& voice, std::string& why) {
+// The connection, set for the game: its language, no punctuation, a little slower, the ends of messages
+// told. `voice`: the module has a voice of the language.
+SPDConnection* connect(Session& s, bool& voice, std::string& why) {
+    const Speechd& d = *s.d;
     char* error = nullptr;
-    // Threaded: speech-dispatcher's word that a message ended comes on a thread of libspeechd's own.
-    SPDConnection* c = d_.spd_open2("pisica", "voice", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    SPDConnection* c = d.spd_open2("pisica", "voice", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
     if (!c) {
         // libspeechd's own words, without the blank and colon it may leave at the end.
         why = error ? error : "";
@@ -226,23 +144,30 @@ SPDConnection* Dispatcher::connect(bool& voice, std::string& why) {
         return nullptr;
     }
     std::free(error);
-    c->callback_end = c->callback_cancel = on_end;
-    bool set = d_.spd_set_punctuation(c, SPD_PUNCT_NONE) == 0 && d_.spd_set_voice_rate(c, rate) == 0 &&
-               d_.spd_set_notification_on(c, SPD_END) == 0 && d_.spd_set_notification_on(c, SPD_CANCEL) == 0;
-    if (set && !language_.empty()) set = d_.spd_set_language(c, language_.c_str()) == 0;
+    c->callback_end = c->callback_cancel = notified;
+    bool set = d.spd_set_punctuation(c, SPD_PUNCT_NONE) == 0 && d.spd_set_voice_rate(c, rate) == 0 &&
+               d.spd_set_notification_on(c, SPD_END) == 0 && d.spd_set_notification_on(c, SPD_CANCEL) == 0;
+    if (set && !s.language.empty()) set = d.spd_set_language(c, s.language.c_str()) == 0;
     if (!set) {
         why = std::string("speech-dispatcher: ") + std::strerror(errno ? errno : EPIPE);
-        d_.spd_close(c);
+        d.spd_close(c);
         return nullptr;
     }
     voice = false;
-    SPDVoice** voices = d_.spd_list_synthesis_voices(c);
-    for (SPDVoice** v = voices; v && *v; ++v) voice = voice || speaks((*v)->language, language_);
-    if (voices) d_.free_spd_voices(voices);
+    SPDVoice** voices = d.spd_list_synthesis_voices(c);
+    for (SPDVoice** v = voices; v && *v; ++v) voice = voice || speaks((*v)->language, s.language);
+    if (voices) d.free_spd_voices(voices);
     return c;
 }
 
-void Dispatcher::work() {
+void ended(Session& s) {
+    std::lock_guard<std::mutex> lock(s.m);
+    s.ended = true;
+    s.ended_cv.notify_all();
+}
+
+void work(std::shared_ptr<Session> session) {
+    Session& s = *session;
     sigset_t pipe;
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
@@ -250,59 +175,157 @@ void Dispatcher::work() {
 
     bool voice = false;
     std::string why;
-    SPDConnection* c = connect(voice, why);
-    if (!c) fail(why);
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        answer_ = true;
-        no_voice_ = c && !voice && !language_.empty();
+    SPDConnection* c = connect(s, voice, why);
+    if (!c) {
+        fail(s, why);
+        return ended(s);
     }
-    answered_.notify_all();
-    if (!c) return;
-
+    {
+        std::lock_guard<std::mutex> lock(s.m);
+        if (!s.failed) s.answer.kind = !voice && !s.language.empty() ? Answer::no_voice : Answer::ready;
+    }
+    if (s.answered) s.answered();
+    const Speechd& d = *s.d;
     for (;;) {
         Job job;
+        bool end = false;
         {
-            std::unique_lock<std::mutex> lock(m_);
-            jobs_came_.wait(lock, [this] { return !jobs_.empty(); });
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        errno = 0;
-        const int done = job.cancel ? d_.spd_cancel(c) : d_.spd_say(c, SPD_MESSAGE, job.text.c_str());
-        if (!job.cancel) {
-            // The message is being said until speech-dispatcher says it ended (perhaps already).
-            std::lock_guard<std::mutex> lock(m_);
-            if (job.generation == generation_) {
-                if (waiting_ > 0) --waiting_;
-                bool early = false;
-                for (auto it = ended_early_.begin(); it != ended_early_.end() && !early; ++it)
-                    if (done >= 0 && *it == static_cast<size_t>(done)) {
-                        ended_early_.erase(it);
-                        early = true;
-                    }
-                if (done >= 0 && !early) live_.push_back(static_cast<size_t>(done));
+            std::unique_lock<std::mutex> lock(s.m);
+            // The next message once the last has ended; a cancel or the end at once.
+            const auto ready = [&] {
+                return s.ending || (!s.jobs.empty() && (s.jobs.front().cancel || s.saying == 0));
+            };
+            while (!ready()) {
+                if (s.saying == 0) {
+                    s.woken.wait(lock);
+                } else if (s.woken.wait_for(lock, longest_message) == std::cv_status::timeout) {
+                    s.saying = 0;
+                }
+            }
+            end = s.ending;
+            if (!end) {
+                job = std::move(s.jobs.front());
+                s.jobs.pop_front();
             }
         }
+        if (end) {
+            d.spd_cancel(c);
+            d.spd_close(c);
+            return ended(s);
+        }
+        errno = 0;
+        const int done = job.cancel ? d.spd_cancel(c) : d.spd_say(c, SPD_MESSAGE, job.text.c_str());
         if (done < 0) {
             // The daemon went away (or stopped making sense): the write failed, or its answer never came.
-            fail(std::string("speech-dispatcher: ") + std::strerror(errno ? errno : EPIPE));
-            d_.spd_close(c);
-            return;
+            fail(s, std::string("speech-dispatcher: ") + std::strerror(errno ? errno : EPIPE));
+            d.spd_close(c);
+            return ended(s);
+        }
+        std::lock_guard<std::mutex> lock(s.m);
+        if (job.cancel) {
+            s.saying = 0;
+        } else if (static_cast<std::size_t>(done) > s.done) {
+            s.saying = static_cast<std::size_t>(done);
         }
     }
 }
 
+class Dispatcher final : public Speaker {
+public:
+    explicit Dispatcher(void (*answered)()) : answered_(answered) {}
+    void start(const std::string& language) override;
+    Answer answer() override;
+    void say(const std::string& text) override;
+    void hush() override;
+    void end() override;
+    bool said_all() override;
+
+private:
+    void (*answered_)();
+    Speechd d_;
+    bool loaded_ = false;
+    std::string load_failure_;
+    std::shared_ptr<Session> s_;  // the game's thread's; null before the start and after the end
+};
+
+void Dispatcher::start(const std::string& language) {
+    if (s_) end();
+    auto s = std::make_shared<Session>();
+    s->language = language;
+    if (!loaded_) loaded_ = calls::load("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL, d_, load_failure_);
+    if (!loaded_) {
+        s->failed = true;
+        s->answer = {Answer::failed, load_failure_};
+        s->ended = true;
+        s_ = s;
+        return;
+    }
+    s->d = &d_;
+    s->answered = answered_;
+    {
+        std::lock_guard<std::mutex> lock(current_m);
+        current = s;
+    }
+    try {
+        std::thread(work, s).detach();
+    } catch (const std::system_error& e) {
+        s->failed = true;
+        s->answer = {Answer::failed, e.what()};
+        s->ended = true;
+    }
+    s_ = s;
+}
+
+Answer Dispatcher::answer() {
+    if (!s_) return {};
+    std::lock_guard<std::mutex> lock(s_->m);
+    return std::exchange(s_->answer, Answer{});
+}
+
+void Dispatcher::say(const std::string& text) {
+    if (!s_) return;
+    std::lock_guard<std::mutex> lock(s_->m);
+    if (s_->failed || s_->jobs.size() >= most_waiting) return;
+    s_->jobs.push_back({false, text});
+    s_->woken.notify_all();
+}
+
+void Dispatcher::hush() {
+    if (!s_) return;
+    std::lock_guard<std::mutex> lock(s_->m);
+    if (s_->failed) return;
+    s_->jobs.clear();
+    s_->jobs.push_back({true, {}});
+    s_->woken.notify_all();
+}
+
+void Dispatcher::end() {
+    if (!s_) return;
+    {
+        std::unique_lock<std::mutex> lock(s_->m);
+        s_->ending = true;
+        s_->jobs.clear();
+        s_->woken.notify_all();
+        // A worker still waiting on the service (one that never answers) is left to it.
+        s_->ended_cv.wait_for(lock, end_within, [this] { return s_->ended; });
+    }
+    std::lock_guard<std::mutex> lock(current_m);
+    if (current == s_) current.reset();
+    s_.reset();
+}
+
+bool Dispatcher::said_all() {
+    if (!s_) return true;
+    std::lock_guard<std::mutex> lock(s_->m);
+    return s_->jobs.empty() && s_->saying == 0;
+}
+
 }  // namespace
 
-namespace {
-Dispatcher& the_dispatcher() {
-    // Never destroyed: the worker may still sleep on it as the program ends.
-    static Dispatcher& d = *new Dispatcher;
+Speaker& dispatcher(void (*answered)()) {
+    // Never destroyed: a worker may still be waiting on the service as the program ends.
+    static Dispatcher& d = *new Dispatcher(answered);
     return d;
 }
-}  // namespace
-
-Speaker& dispatcher() { return the_dispatcher(); }
 
 }  // namespace bgi::speech

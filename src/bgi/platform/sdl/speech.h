@@ -9,8 +9,10 @@
 
 namespace bgi::speech {
 
-// The one speaker of the process, over speech-dispatcher's socket.
-Speaker& dispatcher();
+// The one speaker of the process, over speech-dispatcher's socket. `answered` is called on the speech
+// worker's thread when the service has answered (ready, or failed, at the start or later), so that the
+// game's thread wakes and tells it: it must only wake that thread.
+Speaker& dispatcher(void (*answered)());
 
 }  // namespace bgi::speech
 

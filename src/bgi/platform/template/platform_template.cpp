@@ -18,9 +18,11 @@ namespace bgi::platform {
 // (left, top) where the system lets the program place it. Returns false when no window can be shown
 // (no display): the game then says so and ends. The core calls present() with the whole canvas as soon
 // as this returns true, then opens every listener. Add the platform's listeners here (listener.h: an
-// accessibility bridge, listen::add(bridge); the game's voice, a bgi::Voice over the system's speech
-// service, voice.opened() once it is added, which turns it on when the program asked for it from the
-// start). Each is told the words new to it at every wait, and close() as the window goes.
+// accessibility bridge, listen::add(bridge)), and give the system's speech service to the game's voice,
+// a bgi::Speaker (voice.h) that never waits on the service: listen::speaker(speaker, tell). The core owns
+// the voice and turns it on when the program asked for it from the start. Each listener is told the
+// words new to it at every wait, and close() as the window goes. Where the system says whether a screen
+// reader runs, tell it: listen::screen_reader(runs), now and at each change.
 bool open_window(int width, int height, const char* title, int left, int top) {
     (void)width, (void)height, (void)title, (void)left, (void)top;
     return false;
@@ -38,12 +40,12 @@ void present(const Canvas& canvas, Rect changed) { (void)canvas, (void)changed; 
 // Waits, without spinning, until at least one key has been queued (push_key): a character as its
 // Latin-1 byte; a key without one as 0 and its key::Code; any other key queues nothing. Keys that come
 // while nobody waits are queued too, in order. The voice's keys are the layer's, never queued: F2 calls
-// the Voice's toggle(), F3 listen::again(). When the player closes the window, call window_closed(),
+// listen::voice(), F3 listen::again(). When the player closes the window, call window_closed(),
 // which never returns.
 void wait_for_key() {
     while (!key_waiting()) {
-        // Keys the platform already holds go to the queue first; then, before sleeping, the listeners
-        // hear the wait's words: listen::waiting().
+        // Keys the platform already holds go to the queue first (keys typed ahead make no wait); then,
+        // the queue still empty, before sleeping, the listeners hear the wait's words: listen::waiting().
         // Sleep in the system's event wait, then turn each key event into push_key calls.
     }
 }

@@ -20,7 +20,7 @@
 // (the page's on-screen keys). The screen's words go to the page in one call as the game begins each
 // wait, and as it ends: Module.onWords(newScreen, words, ended), newScreen true when a new screen has
 // begun since the last call, words what a listener hears of the texts drawn since, in drawing order
-// (core.h's new_words; the page's live region, for screen readers: one announcement a wait). A wait with
+// (listener.h's News; the page's live region, for screen readers: one announcement a wait). A wait with
 // nothing new makes no call; the end always makes one, ended true, before Module.onGameEnd.
 //
 // Keys with Ctrl, Alt or Meta, and F10 to F12, are not the game's: the page takes one of them for its
@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core.h"
@@ -316,14 +317,20 @@ std::string with_language(std::string message) {
     return message;
 }
 
+// The page's speechSynthesis answers at once: the answer waits for the voice to ask for it.
 class PageSpeaker final : public Speaker {
 public:
-    bool start(const std::string& language, std::string& why, bool& no_voice) override {
+    void start(const std::string& language) override {
         const int ready = web_speech_start(language.c_str());
-        if (!ready) why = "no speechSynthesis (Web Speech API) in this browser";
-        no_voice = ready == 2;
+        if (!ready) answer_ = {Answer::failed, "no speechSynthesis (Web Speech API) in this browser"};
+        else answer_ = {ready == 2 ? Answer::no_voice : Answer::ready, {}};
         quiet_on_ = web_voice_goes_on();
-        return ready != 0;
+    }
+    Answer answer() override {
+        if (answer_.kind != Answer::none) return std::exchange(answer_, Answer{});
+        char why[200];
+        if (web_speech_failure(why, sizeof why)) return {Answer::failed, why};
+        return {};
     }
     void say(const std::string& text) override {
         // The voice on from the page's game before: this game goes on speaking without saying so again.
@@ -334,31 +341,25 @@ public:
         web_speech_say(text.c_str());
     }
     void hush() override { web_speech_hush(); }
-    std::string failure() override {
-        char why[200];
-        return web_speech_failure(why, sizeof why) ? why : "";
-    }
 
 private:
+    Answer answer_;
     bool quiet_on_ = false;
 };
 PageSpeaker speaker;
-Voice voice(speaker, tell);
 
 // The voice as the page shows it: told each time it may have changed.
 void voice_shown() {
     static int shown = -1;
-    if (shown == static_cast<int>(voice.on())) return;
-    shown = voice.on();
-    web_voice_state(voice.on());
+    if (shown == static_cast<int>(listen::voice_on())) return;
+    shown = listen::voice_on();
+    web_voice_state(listen::voice_on());
 }
 
 // The layer's commands from the page, in the order Module.command numbers them.
 void take_commands() {
     for (int c = web_take_command(); c >= 0; c = web_take_command()) {
-        if (c == 0) voice.toggle();
-        if (c == 1) voice.turn_on();
-        if (c == 2) voice.turn_off();
+        if (c == 0 || (c == 1 && !listen::voice_on()) || (c == 2 && listen::voice_on())) listen::voice();
         if (c == 3) listen::again();
         if (c == 4 && web_speech_late()) tell(with_language(voice_words().no_voice));
         voice_shown();
@@ -380,8 +381,7 @@ bool open_window(int width, int height, const char*, int, int) {
     }
     for (const NamedKey& k : named_keys) web_name_key(k.name, k.code, k.extended);
     listen::add(live_region);
-    voice.opened();
-    voice_shown();
+    listen::speaker(speaker, tell);
     return opened;
 }
 
@@ -407,6 +407,7 @@ void present(const Canvas& canvas, Rect changed) {
 
 void wait_for_key() {
     take_keys();
+    voice_shown();  // on from the start, as the window opened
     while (!key_waiting()) {
         listen::waiting();
         web_wait();

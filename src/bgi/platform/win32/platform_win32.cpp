@@ -150,16 +150,9 @@ void show_area(HDC dc, const Canvas& canvas, const View& v, Rect area) {
 void repaint(HDC dc, Rect dirty) {
     const View v = current_view();
     const Rect p = v.picture;
-    const Rect around[] = {{dirty.x0, dirty.y0, dirty.x1, std::min(dirty.y1, p.y0)},
-                           {dirty.x0, std::max(dirty.y0, p.y1), dirty.x1, dirty.y1},
-                           {dirty.x0, std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x0), std::min(dirty.y1, p.y1)},
-                           {std::max(dirty.x0, p.x1), std::max(dirty.y0, p.y0), dirty.x1, std::min(dirty.y1, p.y1)}};
-    for (const Rect& r : around)
-        if (!r.empty() && !p.empty()) PatBlt(dc, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, BLACKNESS);
-    if (p.empty()) {
-        PatBlt(dc, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0, BLACKNESS);
-        return;
-    }
+    for (const Rect& r : around(v, dirty))
+        if (!r.empty()) PatBlt(dc, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, BLACKNESS);
+    if (p.empty()) return;
     show_area(dc, canvas(), v, {std::max(dirty.x0, p.x0), std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x1),
                                 std::min(dirty.y1, p.y1)});
 }
@@ -226,6 +219,12 @@ void character(WPARAM c) {
         push_key(static_cast<unsigned char>(c));
 }
 
+// Whether the system's screen reader setting is on: a screen reader runs beside the game.
+bool screen_reader_runs() {
+    BOOL reader = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0) && reader;
+}
+
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_PAINT: {
@@ -259,7 +258,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             }
             // The voice's keys, the layer's own: once a press, and never the game's.
             if (wparam == VK_F2 || wparam == VK_F3) {
-                if (!(lparam & (1 << 30))) wparam == VK_F2 ? speech::toggle() : listen::again();
+                if (!(lparam & (1 << 30))) wparam == VK_F2 ? listen::voice() : listen::again();
                 return 0;
             }
             if (int code = extended_code(wparam)) {
@@ -268,7 +267,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             }
             return 0;
         case WM_SETTINGCHANGE:
-            if (wparam == SPI_SETSCREENREADER) speech::screen_reader_changed();
+            if (wparam == SPI_SETSCREENREADER) listen::screen_reader(screen_reader_runs());
             break;
         case WM_GETOBJECT: {
             LRESULT answer = 0;
@@ -276,8 +275,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             break;
         }
         case WM_CLOSE:
-            speech::closed();  // the voice goes with the window, before the process ends
-            window_closed();
+            window_closed();  // the voice goes with the window (listen::gone), before the process ends
         default:
             break;
     }
@@ -326,6 +324,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     SetForegroundWindow(window);
     UpdateWindow(window);
     speech::opened(window, wide_title);
+    listen::speaker(speech::speaker(), speech::tell);
+    listen::screen_reader(screen_reader_runs());
     return true;
 }
 
@@ -341,27 +341,31 @@ void present(const Canvas& canvas, Rect changed) {
     GdiFlush();
 }
 
+// One message, taken and handled; false when the queue has none (when `wait` is false) or failed.
+bool handle_message(bool wait) {
+    MSG msg;
+    const BOOL got = wait ? GetMessageW(&msg, nullptr, 0, 0) : PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    if (wait && got == 0) window_closed();  // WM_QUIT: the session is ending
+    if (!wait && got && msg.message == WM_QUIT) window_closed();
+    if (got == 0 || got == -1) return false;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
 void wait_for_key() {
-    listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
-    while (!key_waiting()) {
-        MSG msg;
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {  // WM_QUIT: the session is ending
-            speech::closed();
-            window_closed();
+    for (;;) {
+        // The messages there are first: keys typed ahead make no wait.
+        while (handle_message(false)) {
         }
-        if (got == -1) {
-            Sleep(10);  // the message queue failed; do not spin
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (key_waiting()) return;
+        listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
+        if (!handle_message(true)) Sleep(10);  // the message queue failed; do not spin
     }
 }
 
 void close_window() {
     uia::closing();
-    speech::closed();
     if (window) DestroyWindow(window);
     window = nullptr;
     full_screen = false;

@@ -14,6 +14,10 @@
 
 #include <string>
 
+namespace bgi {
+class Speaker;
+}
+
 namespace bgi::platform {
 
 // A function of `module` found by its name, as the type it is; null where the module lacks it.
@@ -43,16 +47,12 @@ bool console_released();
 
 namespace speech {
 
-// The game's voice (speech_win32.cpp). The window opened, with its title: the voice comes on when the
-// program asked for it from the start.
+// The game's voice's speech service, SAPI 5 (speech_win32.cpp), which the core's voice speaks through,
+// and how it tells the player its messages.
+Speaker& speaker();
+void tell(const std::string& message);
+// The window opened, with its title, or goes: the voice's messages are shown over it.
 void opened(HWND window, const std::wstring& title);
-// F2: the voice on or off.
-void toggle();
-// The system's screen reader setting changed.
-void screen_reader_changed();
-// The window goes (closegraph, or the player closing it just before the process ends): what the voice
-// still says is purged, and the voice let go.
-void closed();
 
 }  // namespace speech
 

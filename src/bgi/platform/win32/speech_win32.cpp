@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core.h"
@@ -126,8 +127,34 @@ std::string code(HRESULT h) {
 
 class Sapi final : public Speaker {
 public:
-    bool start(const std::string& language, std::string& why, bool& no_voice) override {
-        if (voice_) return true;  // made already, and not yet let go
+    // SAPI answers at once: the answer waits for the voice to ask for it.
+    void start(const std::string& language) override {
+        std::string why;
+        bool no_voice = false;
+        failure_.clear();
+        failed_ = false;
+        if (!open(language, why, no_voice)) answer_ = {Answer::failed, why};
+        else answer_ = {no_voice ? Answer::no_voice : Answer::ready, {}};
+    }
+
+    Answer answer() override {
+        if (answer_.kind != Answer::none) return std::exchange(answer_, Answer{});
+        if (failure_.empty()) return {};
+        return {Answer::failed, std::exchange(failure_, std::string())};
+    }
+
+    // The window goes: what is still said, and what waits to be, is purged (at once: a purge of nothing,
+    // not queued), and the voice is let go. Nothing is said from then on.
+    void end() override {
+        if (!voice_) return;
+        voice_->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
+        voice_->Release();
+        voice_ = nullptr;
+    }
+
+private:
+    bool open(const std::string& language, std::string& why, bool& no_voice) {
+        if (voice_) return true;
         const HMODULE ole = system_library(L"ole32.dll");
         const auto initialize = from<HRESULT(WINAPI*)(void*, DWORD)>(ole, "CoInitializeEx");
         const auto create = from<Create>(ole, "CoCreateInstance");
@@ -162,9 +189,6 @@ public:
             return fail(h, why);
         }
         voice_ = voice;
-        // A program that ends by exit() without closegraph lets its voice go as well.
-        static const bool at_exit = std::atexit([] { closed(); }) == 0;
-        (void)at_exit;
         return true;
     }
 
@@ -178,22 +202,7 @@ public:
         if (voice_) check(voice_->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr));
     }
 
-    std::string failure() override {
-        std::string why;
-        why.swap(failure_);
-        return why;
-    }
 
-    // The window goes: what is still said, and what waits to be, is purged (at once: a purge of nothing,
-    // not queued), and the voice is let go. Nothing is said from then on.
-    void end() {
-        if (!voice_) return;
-        voice_->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
-        voice_->Release();
-        voice_ = nullptr;
-    }
-
-private:
     static bool fail(HRESULT h, std::string& why) {
         why = code(h);
         return false;
@@ -231,8 +240,9 @@ private:
         }
     }
 
-    // Made at the first start, kept until the window goes.
+    // Made at the start, let go at the end.
     ISpVoice* voice_ = nullptr;
+    Answer answer_;
     std::string failure_;
     bool failed_ = false;
 };
@@ -261,6 +271,8 @@ DWORD WINAPI show(void* what) {
     return 0;
 }
 
+}  // namespace
+
 void tell(const std::string& message) {
     std::fprintf(stderr, "pisica: %s\n", message.c_str());
     std::fflush(stderr);
@@ -272,38 +284,15 @@ void tell(const std::string& message) {
     else delete notice;
 }
 
-Sapi* sapi = nullptr;
-
-// Made at the first use, never freed: nothing of it is let go while the program ends.
-Voice& voice() {
-    static Voice* v = new Voice(*(sapi = new Sapi), tell);
-    return *v;
+Speaker& speaker() {
+    // Made at the first use, never freed: nothing of it is let go while the program ends.
+    static Sapi* sapi = new Sapi;
+    return *sapi;
 }
-
-// A screen reader running as the voice comes on: the voice says so, once.
-void look_for_screen_reader() {
-    BOOL reader = FALSE;
-    if (voice().on() && SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0) && reader) listen::screen_reader();
-}
-
-}  // namespace
 
 void opened(HWND, const std::wstring& t) {
     title = t;
-    if (!voice_at_start()) return;
-    voice().opened();
-    look_for_screen_reader();
 }
 
-void toggle() {
-    voice().toggle();
-    look_for_screen_reader();
-}
-
-void screen_reader_changed() { look_for_screen_reader(); }
-
-void closed() {
-    if (sapi) sapi->end();
-}
 
 }  // namespace bgi::platform::speech
