@@ -12,7 +12,8 @@
 // The page hands the module its canvas (Module.canvas). The backend paints the changed rectangle with
 // putImageData (a canvas still all black with fillRect, without reading it), and installs a keydown
 // handler on the canvas that queues bytes in the page; the wait for a key awaits a promise that the
-// handler resolves: no polling, no timer, no frame loop.
+// handler resolves: no polling, no timer, no frame loop. While the wait's choices are lit one by one
+// (scanning, scan_web.h), a timer wakes it at the light's next step, and at nothing else.
 //
 // What the page sees of the module: Module.onGameEnd(started) is called when the game closes its window
 // (started false: no 2D context); Module.detach() takes the keys away from a game the page leaves.
@@ -46,6 +47,7 @@
 #include "keycodes.h"
 #include "listener.h"
 #include "platform.h"
+#include "scan_web.h"
 #include "voice.h"
 
 namespace bgi::platform {
@@ -188,7 +190,8 @@ EM_JS(int, web_speech_start, (const char* language), {
         };
         synth.addEventListener("voiceschanged", later);
     }
-    const active = () => !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    // A gamepad's press lets it speak too (web/scan.js says when one came).
+    const active = () => globalThis.pisicaGestGamepad || !navigator.userActivation || navigator.userActivation.hasBeenActive;
     speech.speak = function(text) {
         const u = new SpeechSynthesisUtterance(text);
         u.lang = lang;
@@ -243,10 +246,6 @@ EM_JS(bool, web_speech_late, (), {
     const late = Module.speech.late;
     Module.speech.late = false;
     return late;
-});
-
-EM_ASYNC_JS(void, web_wait, (), {
-    await new Promise(resolve => { Module.wake = resolve; });
 });
 
 EM_JS(void, web_close, (bool started), {
@@ -358,6 +357,16 @@ bool open_window(int width, int height, const char*, int, int) {
     listen::add(live_region);
     voice.opened();
     voice_shown();
+    // The wait's choices, offered one by one (scan_web.h): said by the voice when it is on.
+    web_scan::opened({[] { return voice.on(); },
+                      [](const std::string& words) {
+                          speaker.hush();
+                          speaker.say(spoken(words));
+                      },
+                      [] {
+                          voice.toggle();
+                          voice_shown();
+                      }});
     return opened;
 }
 
@@ -385,13 +394,14 @@ void wait_for_key() {
     take_keys();
     while (!key_waiting()) {
         listen::waiting();
-        web_wait();
+        web_scan::wait();
         take_keys();
     }
 }
 
 void close_window() {
     if (opened) {
+        web_scan::closed();
         web_close(true);
     }
     opened = false;
