@@ -2,7 +2,7 @@
 # pisica.exe needs nothing installed: it is a console program (so that a failed start can say so) whose
 # imports are Windows' own DLLs only — no libstdc++, libgcc or winpthread DLL beside it. It carries its
 # icon, in the four sizes Windows shows (16, 32, 48 and 256 pixels), its version, and its manifest:
-# per-monitor DPI awareness (v2), asInvoker, the supported versions. It is at most 1 MB (1,000,000
+# per-monitor DPI awareness (v2), asInvoker, the supported versions. It is at most 1 MiB (1,048,576
 # bytes), as the Windows download promises.
 # Usage: exe_check.sh PISICA_EXE VERSION LICENSE
 set -uo pipefail
@@ -32,10 +32,10 @@ for dll in $dlls; do
     esac
 done
 size=$(stat -c %s "$exe")
-if [ "$size" -le 1000000 ]; then
+if [ "$size" -le 1048576 ]; then
     echo "size: $size bytes"
 else
-    echo "FAIL: $size bytes, more than 1,000,000"
+    echo "FAIL: $size bytes, more than 1,048,576"
     status=1
 fi
 

@@ -95,15 +95,19 @@ RECT window_rect(int dpi, HMONITOR monitor, int left, int top) {
         room_w = info.rcWork.right - info.rcWork.left - frame_w;
         room_h = info.rcWork.bottom - info.rcWork.top - frame_h;
     }
-    const int s = window_scale(dpi, canvas_width, canvas_height, room_w, room_h);
-    return {left, top, left + canvas_width * s + frame_w, top + canvas_height * s + frame_h};
+    // With the strip (scan_win32.cpp), the window is taller by its band.
+    const int tall = canvas_height + scan_strip::band_rows();
+    const int s = window_scale(dpi, canvas_width, tall, room_w, room_h);
+    return {left, top, left + canvas_width * s + frame_w, top + tall * s + frame_h};
 }
 
 // The view of the canvas in the window's client area as it is now.
 View current_view() {
     RECT client{0, 0, 0, 0};
     GetClientRect(window, &client);
-    return fit(canvas().width(), canvas().height(), client.right, client.bottom);
+    // The strip's band, when there is one, stands under the picture.
+    const int band = scan_strip::band_pixels(client.right, client.bottom);
+    return fit(canvas().width(), canvas().height(), client.right, client.bottom - band);
 }
 
 // Shows the client area's rectangle `area`, within the picture, as the view `v` shows the canvas.
@@ -162,6 +166,7 @@ void repaint(HDC dc, Rect dirty) {
     }
     show_area(dc, canvas(), v, {std::max(dirty.x0, p.x0), std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x1),
                                 std::min(dirty.y1, p.y1)});
+    scan_strip::paint(dc);
 }
 
 // Full screen: the window without its frame over its whole monitor; then back where it was.
@@ -239,6 +244,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         case WM_ERASEBKGND:
             return 1;  // the canvas and the black around it cover the whole client area
         case WM_CHAR:
+            if (scan_strip::character(wparam)) return 0;  // a switch's key
             character(wparam);
             return 0;
         case WM_SYSKEYDOWN:
@@ -252,7 +258,11 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         case WM_DPICHANGED:
             dpi_changed(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
+        case WM_LBUTTONDOWN:
+            scan_strip::click();
+            return 0;
         case WM_KEYDOWN:
+            if (scan_strip::key_down(wparam, lparam & (1 << 30))) return 0;
             if (wparam == VK_F11) {
                 if (!(lparam & (1 << 30))) toggle_full_screen();
                 return 0;
@@ -315,6 +325,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
                            outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
     uia::opened(window, wide_title);
+    scan_strip::opened(window);
     canvas_width = width, canvas_height = height;
     // Now that the window is on a monitor: that monitor's DPI gives the frame's size and the scale.
     RECT fitted = window_rect(dpi_of(window), MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), left, top);
@@ -344,6 +355,19 @@ void wait_for_key() {
     listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
     while (!key_waiting()) {
         MSG msg;
+        // While the scan has a step to come, the wait lasts until then at most (scan_win32.cpp).
+        const DWORD timeout = scan_strip::before_wait();
+        if (key_waiting()) break;
+        if (timeout != INFINITE) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) window_closed();
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            scan_strip::woke();
+            continue;
+        }
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) window_closed();  // WM_QUIT: the session is ending
         if (got == -1) {
@@ -358,6 +382,7 @@ void wait_for_key() {
 void close_window() {
     uia::closing();
     speech::closed();
+    scan_strip::closed();
     if (window) DestroyWindow(window);
     window = nullptr;
     full_screen = false;

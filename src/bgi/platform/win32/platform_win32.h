@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "scanner.h"
+
 namespace bgi::platform {
 
 // A function of `module` found by its name, as the type it is; null where the module lacks it.
@@ -52,8 +54,38 @@ void toggle();
 void screen_reader_changed();
 // The window goes.
 void closed();
+// A choice's words as it lights (scan_win32.cpp), said at once, cutting off what is being said; nothing
+// while the voice is off.
+void say_now(const std::string& words);
 
 }  // namespace speech
+
+namespace scan_strip {
+
+// The wait's choices, offered one by one (scan_win32.cpp). The window was made: scanning takes the
+// program's settings, the strip is part of the window from the start with --switch.
+void opened(HWND window);
+void closed();
+// The strip's height in canvas pixels at scale 1 (0 while it is no part of the window), and in the client
+// area's pixels for a client area of this size.
+int band_rows();
+int band_pixels(int client_width, int client_height);
+// A key's press (WM_KEYDOWN; `repeat`: the key held): true when it is a switch's, which never reaches
+// the game. WM_CHAR of a switch's key: true, to be dropped.
+bool key_down(WPARAM vk, bool repeat);
+bool character(WPARAM c);
+// A click in the window: the first switch.
+void click();
+// A gamepad's press (gamepad_win32.cpp).
+void pad(bgi::scan::Pad button);
+// Before each sleep of the wait: the scanner started or ended for the wait's choices; the longest the
+// sleep may last (INFINITE: until a message). After it: the scan's step, when due.
+DWORD before_wait();
+void woke();
+// WM_PAINT: the strip, in its band.
+void paint(HDC dc);
+
+}  // namespace scan_strip
 
 namespace uia {
 

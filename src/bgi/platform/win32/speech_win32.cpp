@@ -171,8 +171,14 @@ void tell(const std::string& message) {
 }
 
 // Made at the first use, never freed: nothing of it is let go while the program ends.
+Sapi& sapi() {
+    static Sapi* s = new Sapi;
+    return *s;
+}
+bool voice_made = false;
 Voice& voice() {
-    static Voice* v = new Voice(*new Sapi, tell);
+    static Voice* v = new Voice(sapi(), tell);
+    voice_made = true;
     return *v;
 }
 
@@ -200,5 +206,11 @@ void toggle() {
 void screen_reader_changed() { look_for_screen_reader(); }
 
 void closed() { window = nullptr; }
+
+void say_now(const std::string& words) {
+    if (!voice_made || !voice().on()) return;
+    sapi().hush();
+    sapi().say(spoken(words));
+}
 
 }  // namespace bgi::platform::speech
