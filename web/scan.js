@@ -50,7 +50,7 @@ const butonul = (function () {
 
   function arataSetarile() {
     comutator.setAttribute("aria-pressed", String(pornit));
-    setarePas.hidden = !pornit;
+    setarePas.hidden = alegePas.hidden = !pornit;
   }
   arataSetarile();
   comutator.addEventListener("click", function (e) {
