@@ -4,6 +4,12 @@
 //   key_echo N --full-screen   the same with the window full screen (F11, as the player presses it),
 //                              where the canvas is shown scaled; it fails unless the window then fills
 //                              its display
+//   key_echo N --switch        the same through the one switch: scanning on, the prompt offering its
+//                              choices, Space takes the lit one, whose key the game reads and echoes
+//   key_echo N --pad           the same through a gamepad's A (its first press, which only shows the
+//                              strip, before the timing)
+//   key_echo N --scan          prints how late the scan's steps come (the voice off, a step of 0.5 s,
+//                              N steps): "median_us p99_us"
 //   ... --each FILE            also writes a line a key to FILE: its time and what the game's thread did
 //                              for it (key_timer.h)
 #include <SDL.h>
@@ -12,9 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
+#include <vector>
+
 #include "game.h"
 #include "graphics.h"
 #include "key_timer.h"
+#include "scan_timing.h"
 #include "screen.h"
 
 namespace {
@@ -59,15 +69,69 @@ bool go_full_screen() {
     return false;
 }
 
+// The prompt with its choices offered, as the game asks for a row: 1, 2, 3 and 0.
+void offer_and_read() {
+    const bgi::Choice choices[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"0", "0"}};
+    bgi::offer(choices, 4);
+    citeste(50, 140, WHITE, question);
+}
+
+void queue_switch(int) { press(SDLK_SPACE, SDL_SCANCODE_SPACE); }
+
+void queue_pad(int) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    e.cbutton.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+}
+
+// The scan left to itself for `steps` steps: a wait whose choices nobody takes, ended by a key once
+// enough steps were seen (the scan stops after three rounds: the prompt is offered again).
+int time_steps(int steps) {
+    std::vector<double> late;
+    while (static_cast<int>(late.size()) < steps) {
+        const std::vector<double>& seen = bgi::platform::scan_lateness();
+        const std::size_t before = seen.size();
+        // Nine steps make three rounds of three choices: the light stops after them, then a key ends the wait.
+        SDL_AddTimer(5000, [](Uint32, void*) -> Uint32 {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            t.text.text[0] = '1';
+            SDL_PushEvent(&t);
+            return 0;
+        }, nullptr);
+        const bgi::Choice choices[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}};
+        bgi::offer(choices, 3);
+        citeste(50, 140, WHITE, question);
+        for (std::size_t i = before; i < seen.size(); ++i) late.push_back(seen[i] * 1e6);
+        if (seen.size() == before) {
+            std::fprintf(stderr, "key_echo: the scan made no step\n");
+            return 1;
+        }
+    }
+    std::sort(late.begin(), late.end());
+    auto at = [&](double p) { return late[std::min(late.size() - 1, static_cast<std::size_t>(p * static_cast<double>(late.size() - 1) + 0.5))]; };
+    std::printf("%.1f %.1f\n", at(0.5), at(0.99));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     bool full_screen = false;
+    enum { keys, by_switch, by_pad, scan_steps } way = keys;
     const char* each = nullptr;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--full-screen") == 0) {
             full_screen = true;
+        } else if (std::strcmp(argv[i], "--switch") == 0) {
+            way = by_switch;
+        } else if (std::strcmp(argv[i], "--pad") == 0) {
+            way = by_pad;
+        } else if (std::strcmp(argv[i], "--scan") == 0) {
+            way = scan_steps;
         } else if (std::strcmp(argv[i], "--each") == 0 && i + 1 < argc) {
             each = argv[++i];
         } else {
@@ -75,13 +139,30 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The switch's presses all count (no debounce); the scan's steps at their shortest.
+    if (way == by_switch || way == scan_steps) bgi::scan_from_start(way == scan_steps ? 0.5 : 5, 0);
+    if (way == scan_steps && SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return 1;
     initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     if (graphresult() != grOk) return 1;
     if (full_screen && !go_full_screen()) {
         std::fprintf(stderr, "key_echo: the window did not go full screen (is there a window manager?)\n");
         return 1;
     }
-    bench::print(bench::time_keys(count, [] { citeste(50, 140, WHITE, question); }, each));
+    if (way == scan_steps) return time_steps(count);
+    if (way == by_pad) {
+        // The pad's first press shows the strip and lights its first choice; it takes nothing.
+        queue_pad(0);
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.text[0] = '1';
+        SDL_PushEvent(&e);
+        offer_and_read();
+    }
+    if (way == keys) {
+        bench::print(bench::time_keys(count, [] { citeste(50, 140, WHITE, question); }, each));
+    } else {
+        bench::print(bench::time_keys(count, offer_and_read, each, way == by_switch ? queue_switch : queue_pad));
+    }
     closegraph();
     return 0;
 }

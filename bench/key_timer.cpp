@@ -65,7 +65,8 @@ double percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-KeyTimes time_keys(int count, const std::function<void()>& read_and_echo, const char* each) {
+KeyTimes time_keys(int count, const std::function<void()>& read_and_echo, const char* each,
+                   const std::function<void(int)>& queue) {
     std::mutex m;
     std::condition_variable cv;
     int echoed = 0;  // keys whose echo is on screen
@@ -88,7 +89,11 @@ KeyTimes time_keys(int count, const std::function<void()>& read_and_echo, const 
                 std::lock_guard<std::mutex> lock(m);
                 queued = Clock::now();
             }
-            queue_key("0123"[k % 4]);
+            if (queue) {
+                queue(k);
+            } else {
+                queue_key("0123"[k % 4]);
+            }
         }
     });
     for (int k = 0; k < count; ++k) {

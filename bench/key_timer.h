@@ -18,7 +18,9 @@ struct KeyTimes {
 // calling thread: it must wait for one key and return once the echo's present has returned.
 // The time of a key runs from its arrival in SDL's queue to that return.
 // With `each`, a line a key goes there too (see write_each): what the calling thread did for it.
-KeyTimes time_keys(int count, const std::function<void()>& read_and_echo, const char* each = nullptr);
+// `queue`, when given, queues key k instead (a switch's Space, a gamepad's button).
+KeyTimes time_keys(int count, const std::function<void()>& read_and_echo, const char* each = nullptr,
+                   const std::function<void(int)>& queue = {});
 
 // Prints "median_us p99_us" on one line, the form the bench script reads.
 void print(const KeyTimes& t);

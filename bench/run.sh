@@ -11,8 +11,8 @@ smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:?usage: bench/run.sh [--smoke] BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-runs=${RUNS:-7} idle=5 keys=1000
-if [ $smoke = 1 ]; then runs=1 idle=1 keys=20; fi
+runs=${RUNS:-7} idle=5 keys=1000 steps=45
+if [ $smoke = 1 ]; then runs=1 idle=1 keys=20 steps=9; fi
 
 # The X server and weston are the window tests' own (tests/kit): they stop when this script ends.
 source "$here/../tests/kit/kit.sh"
@@ -107,6 +107,15 @@ keys_full=$(
 )
 read -r key_full_med key_full_p99 <<<"$keys_full"
 
+# A switch's press (Space, scanning on) and a gamepad's A -> the lit choice's echo on screen; how late the
+# scan's steps are shown (0.5 s steps, the voice off); and the wait with scanning on, whose CPU is the
+# scan's timer's (a step every 1.5 s, three rounds, then it stops).
+read -r switch_med switch_p99 <<<"$("$build/bench/key_echo" $keys --switch)"
+read -r pad_med pad_p99 <<<"$("$build/bench/key_echo" $keys --pad)"
+read -r step_med step_p99 <<<"$("$build/bench/key_echo" $steps --scan)"
+read -r _ scan_ticks _ _ _ scan_cpu <<<"$("$build/bench/startup_probe" --expect intro.png --rect $rect --idle $idle -- \
+  "$build/pisica" --switch)"
+
 # A whole game: "1" to play, five rounds of four guesses and a pause key, then the last key. Under an
 # empty environment, so that the count does not move with the caller's variables.
 game_keys="1$(printf '112233121%.0s' 1 2 3 4 5)1"
@@ -148,7 +157,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 
 # Every figure of the table, or no table: a figure that was not measured fails the run.
 for figure in start_g start_b tick_g tick_b rss_g rss_b scpu_g scpu_b flt_g flt_b intro_ir_g intro_ir_b icpu_g icpu_b \
-  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 words_med words_p99 words_first speech_med speech_p99 speech_first speech_ticks instructions \
+  key_game_med key_bare_med key_game_p99 key_bare_p99 key_full_med key_full_p99 \
+  switch_med switch_p99 pad_med pad_p99 step_med step_p99 scan_ticks scan_cpu words_med words_p99 words_first speech_med speech_p99 speech_first speech_ticks instructions \
   wl_start_g wl_start_b wl_rss_g wl_rss_b wl_scpu_g wl_scpu_b; do
   [[ ${!figure:-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "run.sh: no figure for $figure (\"${!figure:-}\")" >&2; exit 1; }
 done
@@ -170,6 +180,14 @@ row "key -> echo on screen, 99th pct (ms)" "$(ms "$key_game_p99")" "$(ms "$key_b
   "$(ratio "$key_game_p99" "$key_bare_p99")" "<= 1 ms"
 row "  full screen at x2, median (ms)" "$(ms "$key_full_med")" "-" "-" "<= 1 ms"
 row "  full screen at x2, 99th pct (ms)" "$(ms "$key_full_p99")" "-" "-" "<= 1 ms"
+row "switch press -> echo, median (ms)" "$(ms "$switch_med")" "-" "-" "tracked"
+row "switch press -> echo, 99th pct (ms)" "$(ms "$switch_p99")" "-" "-" "<= 16.7 ms"
+row "gamepad button -> echo, median (ms)" "$(ms "$pad_med")" "-" "-" "tracked"
+row "gamepad button -> echo, 99th pct (ms)" "$(ms "$pad_p99")" "-" "-" "<= 16.7 ms"
+row "scan step shown late, median (ms)" "$(ms "$step_med")" "-" "-" "tracked"
+row "scan step shown late, 99th pct (ms)" "$(ms "$step_p99")" "-" "-" "<= 20 ms"
+row "CPU ticks waiting $idle s, scanning on" "$scan_ticks" "-" "-" "the timer's"
+row "  its CPU time (ms)" "$scan_cpu" "-" "-" ""
 row "key -> words on the a11y bus, median (ms)" "$(ms "$words_med")" "-" "-" "tracked"
 row "key -> words on the a11y bus, 99th pct (ms)" "$(ms "$words_p99")" "-" "-" "<= 16.7 ms"
 row "  a game's first key, median (ms)" "$(ms "$words_first")" "-" "-" "tracked"

@@ -12,6 +12,7 @@
 
 #include "play.h"
 #include "scanner.h"
+#include "strip.h"
 
 using bgi::Offered;
 using bgi::scan::Pad;
@@ -117,6 +118,8 @@ TEST(Scanner, TimelinesOfOneSwitchTwoSwitchesAndAGamepad) {
         {"a gamepad: nothing shown until its first press, which only lights; no debounce", pad, 3,
          "start@0 pad-take@1 pad-move@1.1 pad-move@1.2 pad-move@1.3 pad-back@1.4 run@60 pad-take@61 start@62",
          "hidden L1@1 L2@1.1 L3@1.2 L1@1.3 L3@1.4 K3@61 L1@62"},
+        {"a gamepad's first press between waits shows the strip from the next", pad, 2, "pad-take@0 start@1",
+         "L1@1"},
         {"the keyboard's switches do nothing before a gamepad was seen", pad, 2, "start@0 take@1 move@2 run@9",
          "hidden"},
         {"no choices: nothing lit, nothing queued", timed, 0, "start@0 take@1 run@9 move@10", "hidden"},
@@ -158,6 +161,27 @@ TEST(Scanner, GamepadButtonsAndTheSettingsValues) {
     EXPECT_EQ(bgi::scan::clamp_step(0.1), 0.5);
     EXPECT_EQ(bgi::scan::clamp_step(9), 5);
     EXPECT_EQ(bgi::scan::clamp_debounce(-1), 0);
+}
+
+// The strip: the lit key stands out by its thick frame and its brightness, not by colour; the others have
+// a thin grey frame; nothing lit, none stands out.
+TEST(Strip, TheLitKeyHasAThickWhiteFrameAndTheOthersAThinGreyOne) {
+    bgi::Canvas strip;
+    for (int lit : {-1, 0, 1, 2}) {
+        bgi::scan::draw_strip(strip, 1200, bgi::scan::strip_height, choices(3), lit);
+        ASSERT_EQ(strip.width(), 1200);
+        // A row inside the lit key's frame, below the others' thin one.
+        int white = 0, grey = 0;
+        for (int x = 0; x < 1200; x++) {
+            white += strip.at(x, 17) == 0xFFFFFF;
+            grey += strip.at(x, 17) == 0xC0C0C0;
+        }
+        EXPECT_EQ(white, lit < 0 ? 0 : bgi::scan::most_key_width) << lit;
+        EXPECT_EQ(grey, (lit < 0 ? 3 : 2) * 2 * 2) << lit;
+    }
+    EXPECT_EQ(bgi::scan::key_label({"1", "Da"}), "1  Da");
+    EXPECT_EQ(bgi::scan::key_label({"2", "2"}), "2");
+    EXPECT_EQ(bgi::scan::key_label({"\r", "Mai departe"}), "Mai departe");
 }
 
 namespace {

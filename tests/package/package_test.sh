@@ -21,7 +21,8 @@
 #   7. the entry's actions, one for each catalog (po/LL.po), named in its language ("Play in English",
 #      "Játék magyarul", "Грати українською"); each Exec is pisica --lang LL %f, and from the English one
 #      the game plays the "package" scenarios in English; then "voce", pisica --voice %f, named "Joaca cu
-#      voce" and in each catalog's language as the entry's own texts are (Name[LL])
+#      voce", and "buton", pisica --switch --voice %f, named "Joacă cu un buton", each also in each
+#      catalog's language as the entry's own texts are (Name[LL])
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../kit/skip.sh"
@@ -150,10 +151,10 @@ own="$work/Documente/Tablele clasei/tablele mele.in"
 { printf '0 %.0s' {1..18}; printf '7 %.0s' {1..27}; } >"$own"
 entry package.open_with "$own" "$own"
 
-step "7. the entry's actions, one a language and the voice's: $(key Actions)"
+step "7. the entry's actions, one a language, the voice's and the switch's: $(key Actions)"
 codes=$(for po in "$source"/po/*.po; do basename "$po" .po; done | LC_ALL=C sort | tr '\n' ';')
-[ "$(key Actions)" = "${codes}voce;" ] ||
-    fail "the entry's Actions are '$(key Actions)', not one a catalog and the voice's: '${codes}voce;'"
+[ "$(key Actions)" = "${codes}voce;buton;" ] ||
+    fail "the entry's Actions are '$(key Actions)', not one a catalog, the voice's and the switch's: '${codes}voce;buton;'"
 declare -A named=([en]="Play in English" [hu]="Játék magyarul" [uk]="Грати українською")
 for code in ${codes//;/ }; do
     [ -z "${named[$code]:-}" ] || [ "$(action "$code" Name)" = "${named[$code]}" ] ||
@@ -171,6 +172,16 @@ for code in ${codes//;/ }; do
     [ -n "$said" ] || fail "the voice's action has no Name[$code]"
     [ -z "${voiced[$code]:-}" ] || [ "$said" = "${voiced[$code]}" ] ||
         fail "the voice's action's Name[$code] is '$said', not '${voiced[$code]}'"
+done
+# The switch's action: the game in Romanian with the scan and the voice, its name in every catalog's.
+[ "$(action buton Exec)" = "pisica --switch --voice %f" ] || fail "the switch's action's Exec is '$(action buton Exec)'"
+[ "$(action buton Name)" = "Joacă cu un buton" ] || fail "the switch's action's Name is '$(action buton Name)'"
+declare -A switched=([en]="Play with one button" [hu]="Játék egy gombbal" [uk]="Грати однією кнопкою")
+for code in ${codes//;/ }; do
+    said=$(action buton "Name\\[$code\\]")
+    [ -n "$said" ] || fail "the switch's action has no Name[$code]"
+    [ -z "${switched[$code]:-}" ] || [ "$said" = "${switched[$code]}" ] ||
+        fail "the switch's action's Name[$code] is '$said', not '${switched[$code]}'"
 done
 # The same games in English: pisica-headless draws the references with --lang en as well (E2E_LANG).
 program=(pisica)

@@ -15,7 +15,11 @@
 //      listen::waiting() where it truly waits (its key queue and the platform's own both empty: keys
 //      typed ahead make no wait), and tells them of the rest: the voice's keys F2 (voice.toggle) and F3 (listen::again), which never reach
 //      the game, and a screen reader running beside it (listen::screen_reader). A listener is handed
-//      only what is new to it; a port that adds none pays nothing.
+//      only what is new to it; a port that adds none pays nothing;
+//   7. where it can, offers each wait's choices (core.h's choices()) to players who cannot press the
+//      keys: a scanner (scan/scanner.h) on its clock, driven by a switch's or a gamepad's presses, its
+//      strip (scan/strip.h) shown beside the canvas, never over it. A port that offers none loses
+//      nothing: keys work as ever.
 // A new port is a folder of its own, platform/<name>/, holding everything about its platform; it starts
 // from platform/template/platform_template.cpp, which holds these four calls, each with its contract. It
 // takes core/arguments.cpp for the command line (arguments.h), unless its main gets the arguments in some

@@ -107,6 +107,13 @@ void Voice::opened() {
     if (voice_at_start()) turn_on();
 }
 
+void Voice::say_choice(const std::string& words) {
+    if (!on_) return;
+    check();
+    key();
+    say(words);
+}
+
 void Voice::hear(const News& news) {
     check();
     for (const std::string& w : news.words) say(w);

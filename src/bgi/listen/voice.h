@@ -37,6 +37,8 @@ public:
     virtual void hush() = 0;
     // Why speech failed since the last call, once (the service went away); empty when it did not.
     virtual std::string failure() { return {}; }
+    // Whether something handed over is still being said (a service that cannot tell says no).
+    virtual bool speaking() { return false; }
 };
 
 class Voice final : public Listener {
@@ -52,6 +54,10 @@ public:
     bool on() const { return on_; }
     // As the window opens: on, when the program asked for the voice from the start.
     void opened();
+    // A choice lit by the scan (scanner.h): its words alone, cutting off what is being said. Nothing
+    // while the voice is off. speaking(): the voice is on and still saying something.
+    void say_choice(const std::string& words);
+    bool speaking() { return on_ && !failed_ && speaker_.speaking(); }
 
     void hear(const News& news) override;
     void again(const std::vector<std::string>& screen) override;

@@ -101,15 +101,16 @@ Step Scanner::press(Press what, double now, bool from_pad) {
     double& last = last_press_[what == Press::take ? 0 : 1];
     if (settings_.timed && now - last < settings_.debounce) return unchanged;
     last = now;
-    if (!active()) return unchanged;
     if (from_pad && !pad_seen_) {
         pad_seen_ = true;
-        // A pad without --switch: its first press shows the strip and lights the first choice, nothing more.
+        // A pad without --switch: its first press shows the strip (from this wait on, or the next) and
+        // lights the first choice, nothing more.
         if (!settings_.timed) {
             stepped_ = true;
-            return begin(now);
+            return active() ? begin(now) : unchanged;
         }
     }
+    if (!active()) return unchanged;
     if (!shown()) return unchanged;
     // A press while the screen is said, or after the scan stopped, starts the light and takes nothing.
     if (waiting_words_ || stopped_ || lit_ < 0) return begin(now);

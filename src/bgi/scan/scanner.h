@@ -104,6 +104,7 @@ public:
     bool shown() const;                                // the strip is on screen
     int lit() const { return lit_; }                   // the lit choice, -1 none
     bool stepped() const { return stepped_; }          // the timer was stopped by a second switch or a pad
+    bool waiting_words() const { return waiting_words_; }  // started, waiting for words_said()
     double wake() const { return wake_; }
     const std::vector<Offered>& offered() const { return choices_; }
 

@@ -12,6 +12,16 @@
 //               pressed with Alt is no Enter for the game. Alt+F4 closes the window, also without a
 //               window manager. F2 turns the game's voice on and off, F3 says the current screen again
 //               (voice.h); neither reaches the game, and a key held down counts once.
+// Choices:      each wait's choices, as the program offers them (core.h's choices()), drive the scanner
+//               (scan/scanner.h) on SDL's clock: with --switch from the start, or from a gamepad's first
+//               press (gamepad.h). The strip of big keys (scan/strip.h) is shown in a band of
+//               strip_height pixels below the picture, which the window has from its opening with
+//               --switch, or gains (taller by as much) at a pad's first press; the picture is fitted into
+//               the rest, its pixels the canvas' as ever. In scanning, Space and Enter (the first switch),
+//               Tab (the second) and a click anywhere on the game never reach the game. The wait sleeps
+//               in SDL_WaitEventTimeout until the scan's next step, and in SDL_WaitEvent when nothing is
+//               lit or the light is stepped; while the voice says the screen's words before the scan
+//               begins, it looks every 20 ms whether it has finished.
 // Size:         the window opens with a drawing area of the canvas' size and may be resized or maximised;
 //               the canvas is shown at the largest whole scale that fits, centred on black, each pixel an
 //               exact block, or scaled down with its aspect when the area is smaller (scale.h). High DPI
@@ -48,9 +58,11 @@
 // reason closegraph only hides the window (see close_window).
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -58,12 +70,16 @@
 #include "a11y_status.h"
 #include "atspi.h"
 #include "core.h"
+#include "gamepad.h"
 #include "icon.h"
 #include "keycodes.h"
 #include "listener.h"
 #include "platform.h"
 #include "scale.h"
+#include "scan_timing.h"
+#include "scanner.h"
 #include "speech.h"
+#include "strip.h"
 #include "utf8.h"
 #include "voice.h"
 #include "x11_keys.h"
@@ -101,6 +117,11 @@ bool start_video() {
 }
 
 bool repaint = false;  // the next present paints the whole drawing area: the surface may be new
+
+// The choices' strip (strip.h): a band below the picture, which the window gains when scanning is on
+// from the start (--switch) or at a gamepad's first press. The picture is fitted into the rest.
+bool band = false;
+int picture_height(int h) { return band ? (h > scan::strip_height ? h - scan::strip_height : 0) : h; }
 
 void show_all() {
     if (texture) {
@@ -200,6 +221,10 @@ bool voice_key(const SDL_KeyboardEvent& e) {
     return true;
 }
 
+bool scanning();
+void switch_press(scan::Press what, bool from_pad);
+void pad_press(scan::Pad button);
+
 void key_down(const SDL_KeyboardEvent& e) {
     const SDL_Keysym& k = e.keysym;
     // Without a window manager nobody turns Alt+F4 into a close request; do it here.
@@ -211,6 +236,12 @@ void key_down(const SDL_KeyboardEvent& e) {
         return;
     }
     if (voice_key(e)) return;
+    // Scanning: Space, Enter and Tab are the switches, and never reach the game. A switch held down
+    // counts once.
+    if (scanning() && (k.sym == SDLK_SPACE || enter || k.sym == SDLK_TAB)) {
+        if (!e.repeat) switch_press(k.sym == SDLK_TAB ? scan::Press::move : scan::Press::take, false);
+        return;
+    }
     if (int c = control_character(k.sym)) {
         push_key(static_cast<unsigned char>(c));
     } else if (int code = extended_code(k)) {
@@ -224,6 +255,7 @@ void text_input(const char* text) {
     const std::string_view s(text);
     for (std::size_t i = 0; i < s.size();) {
         const char32_t c = utf8::next(s, i);
+        if (c == ' ' && scanning()) continue;  // the switch's
         if (c >= 0x20 && c <= 0xFF && c != 0x7F) push_key(static_cast<unsigned char>(c));
     }
 }
@@ -254,7 +286,15 @@ void handle(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (!key_taken) text_input(e.text.text);
             break;
-        default: break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Scanning: a click anywhere on the game is the switch.
+            if (scanning()) switch_press(scan::Press::take, false);
+            break;
+        default: {
+            scan::Pad pressed = scan::Pad::other;
+            if (gamepad::handle(e, pressed)) pad_press(pressed);
+            break;
+        }
     }
 }
 
@@ -275,6 +315,8 @@ void show_texture(const Canvas& canvas, Rect changed) {
     texture_shown = false;
 }
 
+void copy_strip_texture(int w, int h);
+
 // The texture to the window, whole: after a present, what the renderer drew before is gone. So it is
 // done once before each wait rather than after every drawing call: the few calls that draw a screen
 // then cost one copy of the window, and nobody can see the canvas between them.
@@ -282,9 +324,9 @@ void show_window_texture() {
     if (!texture || texture_shown) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    const View v = fit(canvas().width(), canvas().height(), w, h);
+    const View v = fit(canvas().width(), canvas().height(), w, picture_height(h));
     const Rect p = v.picture;
-    if (p.x0 != 0 || p.y0 != 0 || p.x1 != w || p.y1 != h) {  // black around the picture
+    if (band || p.x0 != 0 || p.y0 != 0 || p.x1 != w || p.y1 != h) {  // black around the picture
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
@@ -294,6 +336,7 @@ void show_window_texture() {
         SDL_Rect to{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
         SDL_RenderCopy(renderer, texture, &all, &to);
     }
+    if (band) copy_strip_texture(w, h);
     SDL_RenderPresent(renderer);
     texture_shown = true;
 }
@@ -369,6 +412,144 @@ void a11y_news(Sint32 status) {
 
 }  // namespace
 
+namespace {
+
+// ---- The choices: the scanner, its strip, the switches and the pads.
+
+std::unique_ptr<scan::Scanner> scanner;
+int started_with = -1;  // the choices_number the scanner started with
+Canvas strip;           // the band's pixels, drawn by strip.h
+SDL_Texture* strip_texture = nullptr;  // the band where the window has no surface
+
+double seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+
+void draw_strip_canvas(int w) {
+    static const std::vector<Offered> none;
+    scan::draw_strip(strip, w, scan::strip_height, scanner && scanner->shown() ? scanner->offered() : none,
+                     scanner ? scanner->lit() : -1);
+}
+
+void draw_strip_into(SDL_Surface* surface) {
+    draw_strip_canvas(surface->w);
+    const int y = surface->h - scan::strip_height;
+    if (y < 0) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* to = static_cast<unsigned char*>(surface->pixels) + y * surface->pitch;
+    SDL_ConvertPixels(strip.width(), strip.height(), SDL_PIXELFORMAT_RGB888, strip.row(0),
+                      strip.width() * static_cast<int>(sizeof(Pixel)), surface->format->format, to, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void copy_strip_texture(int w, int h) {
+    draw_strip_canvas(w);
+    if (strip_texture) {
+        int tw = 0;
+        SDL_QueryTexture(strip_texture, nullptr, nullptr, &tw, nullptr);
+        if (tw != w) SDL_DestroyTexture(strip_texture), strip_texture = nullptr;
+    }
+    if (!strip_texture)
+        strip_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w,
+                                          scan::strip_height);
+    if (!strip_texture) return;
+    SDL_UpdateTexture(strip_texture, nullptr, strip.row(0), strip.width() * static_cast<int>(sizeof(Pixel)));
+    SDL_Rect to{0, h - scan::strip_height, w, scan::strip_height};
+    SDL_RenderCopy(renderer, strip_texture, nullptr, &to);
+}
+
+// The strip shown again: its band alone.
+void show_strip() {
+    if (!band || !window) return;
+    if (texture) {
+        texture_shown = false;
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->h < scan::strip_height) return;
+    draw_strip_into(surface);
+    SDL_Rect r{0, surface->h - scan::strip_height, surface->w, scan::strip_height};
+    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+}
+
+// The window gains the band (a gamepad's first press): taller by it, unless the player sized it.
+void gain_band() {
+    if (band) return;
+    band = true;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_SetWindowSize(window, w, h + scan::strip_height);
+    }
+    show_all();
+}
+
+// What the scanner says, done: keys queued, the choice said as it lights, the strip shown again.
+void apply(const scan::Step& step) {
+    if (!step.keys.empty()) push_keys(step.keys);
+    if (!step.say.empty()) voice.say_choice(step.say);
+    if (step.changed) show_strip();
+}
+
+bool scanning() { return scan_settings().on; }
+
+void switch_press(scan::Press what, bool from_pad) {
+    if (!scanner) return;
+    apply(scanner->press(what, seconds(), from_pad));
+}
+
+// A wait begins: new choices start the scan; none end it.
+void scan_wait() {
+    if (!scanner) return;
+    if (choices().empty()) {
+        if (scanner->active()) {
+            scanner->end();
+            show_strip();
+        }
+        return;
+    }
+    if (choices_number() == started_with) return;
+    started_with = choices_number();
+    apply(scanner->start(choices(), seconds(), voice.speaking()));
+}
+
+// The time a wait may sleep, in milliseconds: until the scan's next step; a little at a time while the
+// scan waits for the voice to finish the screen's words; -1: until an event.
+int sleep_for() {
+    if (!scanner || !scanner->active()) return -1;
+    if (scanner->waiting_words()) return 20;
+    const double wake = scanner->wake();
+    if (wake == scan::never) return -1;
+    const double ms = std::ceil((wake - seconds()) * 1000.0);
+    return ms < 0 ? 0 : static_cast<int>(ms);
+}
+
+std::vector<double> lateness;  // scan_timing.h's
+
+// Time passed: the step that is due, and the words that were being said.
+void scan_time() {
+    if (!scanner || !scanner->active()) return;
+    if (scanner->waiting_words() && !voice.speaking()) apply(scanner->words_said(seconds()));
+    const double due = scanner->wake();
+    if (seconds() + 0.001 < due) return;
+    apply(scanner->tick(seconds()));
+    if (lateness.size() >= 1000) lateness.erase(lateness.begin());
+    lateness.push_back(seconds() - due);
+}
+
+void pad_press(scan::Pad button) {
+    const scan::Press p = scan::pad_press(button, scanning());
+    if (p == scan::Press::again) return listen::again();
+    if (p == scan::Press::voice) {
+        voice.toggle();
+        return voice_came_on();
+    }
+    if (p == scan::Press::none) return;
+    gain_band();
+    switch_press(p, true);
+}
+
+}  // namespace
+
 bool open_window(int width, int height, const char* title, int left, int top) {
     // The window surface in software; without this SDL puts it on OpenGL, slower to start, much larger.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -377,8 +558,14 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     setenv("SDL_VIDEO_X11_WMCLASS", PISICA_APP_ID, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", PISICA_APP_ID, 0);
     if (!start_video()) return false;
+    // Scanning from the start: the window has the strip's band below the picture from its opening.
+    band = scan_settings().on;
+    scanner = std::make_unique<scan::Scanner>(scan::Scanner::Settings{
+        scan_settings().on, scan_settings().step, scan_settings().debounce, scan_stopped_words()});
+    started_with = -1;
+    const int window_height = band ? height + scan::strip_height : height;
     // Hidden until it has a way to show the canvas: making a renderer may make the window anew.
-    window = SDL_CreateWindow(title, left, top, width, height,
+    window = SDL_CreateWindow(title, left, top, width, window_height,
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window || !can_show(width, height)) {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -404,6 +591,8 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     return true;
 }
 
+const std::vector<double>& scan_lateness() { return lateness; }
+
 void present(const Canvas& canvas, Rect changed) {
     if (!window) return;
     changed = canvas.clip(changed);
@@ -414,7 +603,8 @@ void present(const Canvas& canvas, Rect changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    const View v = fit(canvas.width(), canvas.height(), surface->w, surface->h);
+    const int ph = picture_height(surface->h);
+    const View v = fit(canvas.width(), canvas.height(), surface->w, ph);
     bool whole = false;
     if (v != surface_view || repaint) {
         // A new size (resized, maximised, full screen) or a repaint: black around the picture, and all of
@@ -422,7 +612,7 @@ void present(const Canvas& canvas, Rect changed) {
         surface_view = v;
         repaint = false;
         const Rect p = v.picture;
-        const SDL_Rect around[] = {{0, 0, surface->w, p.y0}, {0, p.y1, surface->w, surface->h - p.y1},
+        const SDL_Rect around[] = {{0, 0, surface->w, p.y0}, {0, p.y1, surface->w, ph - p.y1},
                                    {0, p.y0, p.x0, p.y1 - p.y0}, {p.x1, p.y0, surface->w - p.x1, p.y1 - p.y0}};
         for (const SDL_Rect& r : around)
             if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, black);
@@ -452,6 +642,7 @@ void present(const Canvas& canvas, Rect changed) {
         }
     }
     if (whole) {
+        if (band) draw_strip_into(surface);
         SDL_UpdateWindowSurface(window);
     } else if (!area.empty()) {
         SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
@@ -462,17 +653,24 @@ void present(const Canvas& canvas, Rect changed) {
 
 void wait_for_key() {
     listen::waiting();
+    scan_wait();
     while (!key_waiting()) {
         show_window_texture();
+        // The pads are looked for once the first picture is on the screen, never before it.
+        gamepad::at_wait();
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) {
+        const int sleep = sleep_for();
+        const bool got = sleep < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, sleep) != 0;
+        if (got) {
+            // Every event that came with it too, before the window is shown again: a close request behind
+            // a run of exposures ends the game at once, and the exposures cost one showing, not one each.
+            do handle(e);
+            while (SDL_PollEvent(&e));
+        } else if (sleep < 0) {
             SDL_Delay(10);  // the event queue failed; do not spin
             continue;
         }
-        // Every event that came with it too, before the window is shown again: a close request behind
-        // a run of exposures ends the game at once, and the exposures cost one showing, not one each.
-        do handle(e);
-        while (SDL_PollEvent(&e));
+        scan_time();
     }
 }
 

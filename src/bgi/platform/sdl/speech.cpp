@@ -25,6 +25,11 @@
 // thread hands it jobs (say, cancel) through a small queue and never waits for it but at the first start.
 // A cancel drops what is still queued before it; a full queue (a service that answers slowly) drops what
 // comes next. The worker sleeps on a condition variable while there is nothing to do.
+//
+// Whether the voice is still speaking (a switch's scan waits for the screen's words): each message
+// counts from the moment it is handed over until speech-dispatcher says it ended or was cancelled
+// (its END and CANCEL notifications, on the connection's own thread in threaded mode); a hush ends them
+// all at once.
 #include "speech.h"
 
 #include <dlfcn.h>
@@ -43,13 +48,14 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace bgi::speech {
 namespace {
 
 #define PISICA_SPEECHD_CALLS(X)                                                                   \
     X(spd_open2) X(spd_close) X(spd_say) X(spd_cancel) X(spd_set_language) X(spd_set_punctuation) \
-    X(spd_set_voice_rate) X(spd_list_synthesis_voices) X(free_spd_voices)
+    X(spd_set_voice_rate) X(spd_list_synthesis_voices) X(free_spd_voices) X(spd_set_notification_on)
 
 #define PISICA_MEMBER(f) decltype(&::f) f = nullptr;
 struct Speechd {
@@ -72,6 +78,7 @@ bool speaks(const char* voice_language, const std::string& language) {
 
 struct Job {
     bool cancel = false;
+    int generation = 0;  // the hush it came after
     std::string text;
 };
 
@@ -81,6 +88,9 @@ public:
     void say(const std::string& text) override;
     void hush() override;
     std::string failure() override;
+    bool speaking() override;
+    // speech-dispatcher's word that a message ended or was cancelled (on its own thread).
+    void ended(size_t id);
 
 private:
     bool load(std::string& why);
@@ -100,7 +110,17 @@ private:
     bool failed_ = false;
     bool told_ = false;  // the failure has been handed to the voice
     std::string why_;
+    // What is being said: messages handed over since the last hush and not yet ended, counted from say();
+    // the ids speech-dispatcher gave them, and those it said ended before their id came back.
+    int generation_ = 0;
+    int waiting_ = 0;  // said, not yet handed to speech-dispatcher
+    std::vector<size_t> live_, ended_early_;
 };
+
+Dispatcher& the_dispatcher();
+
+// libspeechd's callbacks carry no pointer of ours: the one dispatcher is found again.
+void on_end(size_t id, size_t, SPDNotificationType) { the_dispatcher().ended(id); }
 
 bool Dispatcher::load(std::string& why) {
     void* library = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
@@ -145,7 +165,8 @@ bool Dispatcher::start(const std::string& language, std::string& why, bool& no_v
 void Dispatcher::say(const std::string& text) {
     std::lock_guard<std::mutex> lock(m_);
     if (failed_ || jobs_.size() >= most_waiting) return;
-    jobs_.push_back({false, text});
+    jobs_.push_back({false, generation_, text});
+    ++waiting_;
     jobs_came_.notify_one();
 }
 
@@ -153,8 +174,26 @@ void Dispatcher::hush() {
     std::lock_guard<std::mutex> lock(m_);
     if (failed_) return;
     jobs_.clear();
-    jobs_.push_back({true, {}});
+    jobs_.push_back({true, ++generation_, {}});
+    waiting_ = 0;
+    live_.clear();
+    ended_early_.clear();
     jobs_came_.notify_one();
+}
+
+bool Dispatcher::speaking() {
+    std::lock_guard<std::mutex> lock(m_);
+    return !failed_ && (waiting_ > 0 || !live_.empty());
+}
+
+void Dispatcher::ended(size_t id) {
+    std::lock_guard<std::mutex> lock(m_);
+    for (auto it = live_.begin(); it != live_.end(); ++it)
+        if (*it == id) {
+            live_.erase(it);
+            return;
+        }
+    if (ended_early_.size() < most_waiting) ended_early_.push_back(id);
 }
 
 std::string Dispatcher::failure() {
@@ -176,7 +215,8 @@ void Dispatcher::fail(std::string why) {
 // has a voice of the language.
 SPDConnection* Dispatcher::connect(bool& voice, std::string& why) {
     char* error = nullptr;
-    SPDConnection* c = d_.spd_open2("pisica", "voice", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    // Threaded: speech-dispatcher's word that a message ended comes on a thread of libspeechd's own.
+    SPDConnection* c = d_.spd_open2("pisica", "voice", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
     if (!c) {
         // libspeechd's own words, without the blank and colon it may leave at the end.
         why = error ? error : "";
@@ -186,7 +226,9 @@ SPDConnection* Dispatcher::connect(bool& voice, std::string& why) {
         return nullptr;
     }
     std::free(error);
-    bool set = d_.spd_set_punctuation(c, SPD_PUNCT_NONE) == 0 && d_.spd_set_voice_rate(c, rate) == 0;
+    c->callback_end = c->callback_cancel = on_end;
+    bool set = d_.spd_set_punctuation(c, SPD_PUNCT_NONE) == 0 && d_.spd_set_voice_rate(c, rate) == 0 &&
+               d_.spd_set_notification_on(c, SPD_END) == 0 && d_.spd_set_notification_on(c, SPD_CANCEL) == 0;
     if (set && !language_.empty()) set = d_.spd_set_language(c, language_.c_str()) == 0;
     if (!set) {
         why = std::string("speech-dispatcher: ") + std::strerror(errno ? errno : EPIPE);
@@ -228,6 +270,20 @@ void Dispatcher::work() {
         }
         errno = 0;
         const int done = job.cancel ? d_.spd_cancel(c) : d_.spd_say(c, SPD_MESSAGE, job.text.c_str());
+        if (!job.cancel) {
+            // The message is being said until speech-dispatcher says it ended (perhaps already).
+            std::lock_guard<std::mutex> lock(m_);
+            if (job.generation == generation_) {
+                if (waiting_ > 0) --waiting_;
+                bool early = false;
+                for (auto it = ended_early_.begin(); it != ended_early_.end() && !early; ++it)
+                    if (done >= 0 && *it == static_cast<size_t>(done)) {
+                        ended_early_.erase(it);
+                        early = true;
+                    }
+                if (done >= 0 && !early) live_.push_back(static_cast<size_t>(done));
+            }
+        }
         if (done < 0) {
             // The daemon went away (or stopped making sense): the write failed, or its answer never came.
             fail(std::string("speech-dispatcher: ") + std::strerror(errno ? errno : EPIPE));
@@ -239,10 +295,14 @@ void Dispatcher::work() {
 
 }  // namespace
 
-Speaker& dispatcher() {
+namespace {
+Dispatcher& the_dispatcher() {
     // Never destroyed: the worker may still sleep on it as the program ends.
     static Dispatcher& d = *new Dispatcher;
     return d;
 }
+}  // namespace
+
+Speaker& dispatcher() { return the_dispatcher(); }
 
 }  // namespace bgi::speech
