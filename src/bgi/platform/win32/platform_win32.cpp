@@ -277,6 +277,9 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
                 push_key(static_cast<unsigned char>(code));
             }
             return 0;
+        case WM_DEVICECHANGE:
+            gamepad::devices_changed();  // a pad may have come or gone (gamepad_win32.cpp)
+            break;
         case WM_SETTINGCHANGE:
             if (wparam == SPI_SETSCREENREADER) speech::screen_reader_changed();
             break;

@@ -87,6 +87,18 @@ void paint(HDC dc);
 
 }  // namespace scan_strip
 
+namespace gamepad {
+
+// XInput's pads (gamepad_win32.cpp). WM_DEVICECHANGE: a pad may have come or gone.
+void devices_changed();
+// Before each sleep of the wait: the longest it may last for the pads (INFINITE with none connected);
+// the first call, and the first after a change of devices, looks for pads. After the sleep: the pads'
+// presses, handed to the strip.
+DWORD timeout();
+void poll();
+
+}  // namespace gamepad
+
 namespace uia {
 
 // The window opened, with its title (the screen's name when the program gave it none).

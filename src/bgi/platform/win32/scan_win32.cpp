@@ -138,6 +138,7 @@ void pad(bgi::scan::Pad button) {
 
 DWORD before_wait() {
     if (!scanner) return INFINITE;
+    const DWORD pads = gamepad::timeout();
     if (choices().empty()) {
         if (scanner->active()) {
             scanner->end();
@@ -148,12 +149,13 @@ DWORD before_wait() {
         started = choices_number();
         apply(scanner->start(choices(), now(), false));
     }
-    if (scanner->wake() == bgi::scan::never) return INFINITE;
+    if (scanner->wake() == bgi::scan::never) return pads;
     const double ms = (scanner->wake() - now()) * 1000;
-    return ms <= 1 ? 1 : static_cast<DWORD>(std::min(ms + 0.5, 3600e3));
+    return std::min(pads, ms <= 1 ? DWORD{1} : static_cast<DWORD>(std::min(ms + 0.5, 3600e3)));
 }
 
 void woke() {
+    gamepad::poll();
     if (scanner) apply(scanner->tick(now()));
 }
 
