@@ -22,12 +22,13 @@ wine_start "$E2E_WORK/prefix"
 # The strip's layout at scale 1 (scan_win32.cpp): 120 pixels high under the picture; its keys 240 by 88,
 # 16 apart, the first 16 in from its left and top; the lit one's frame 8 thick. A point inside that
 # frame's left side is white for the lit key alone.
-band=120 step=1
+# Only the row through the keys' middles is captured: a capture quick enough for the step.
+band=120 step=1.5
 lit_key() {
-    local x=$APP_AREA_X y=$((APP_AREA_Y + E2E_HEIGHT)) pixels i
-    "$XWIN" capture "${E2E_WIDTH}x${band}+$x+$y" "$E2E_WORK/band.png" >/dev/null 2>&1 || return 1
+    local x=$APP_AREA_X y=$((APP_AREA_Y + E2E_HEIGHT + 60)) pixels i
+    "$XWIN" capture "600x1+$x+$y" "$E2E_WORK/band.png" >/dev/null 2>&1 || return 1
     pixels=$(convert "$E2E_WORK/band.png" -format \
-        '%[fx:p{20,60}.r>0.9] %[fx:p{276,60}.r>0.9] %[fx:p{532,60}.r>0.9]' info: 2>/dev/null) || return 1
+        '%[fx:p{20,0}.r>0.9] %[fx:p{276,0}.r>0.9] %[fx:p{532,0}.r>0.9]' info: 2>/dev/null) || return 1
     read -r -a pixels <<<"$pixels"
     for i in 0 1 2; do
         [ "${pixels[i]}" != 1 ] || { echo "$i"; return 0; }
