@@ -418,6 +418,10 @@ namespace {
 
 std::unique_ptr<scan::Scanner> scanner;
 int started_with = -1;  // the choices_number the scanner started with
+double wait_began = 0;  // when it started
+// The longest the scan waits for the screen's words: a speech service that never says it has finished
+// holds the light back no longer than this.
+constexpr double most_words = 60;
 Canvas strip;           // the band's pixels, drawn by strip.h
 SDL_Texture* strip_texture = nullptr;  // the band where the window has no surface
 
@@ -509,6 +513,7 @@ void scan_wait() {
     }
     if (choices_number() == started_with) return;
     started_with = choices_number();
+    wait_began = seconds();
     apply(scanner->start(choices(), seconds(), voice.speaking()));
 }
 
@@ -528,7 +533,8 @@ std::vector<double> lateness;  // scan_timing.h's
 // Time passed: the step that is due, and the words that were being said.
 void scan_time() {
     if (!scanner || !scanner->active()) return;
-    if (scanner->waiting_words() && !voice.speaking()) apply(scanner->words_said(seconds()));
+    if (scanner->waiting_words() && (!voice.speaking() || seconds() - wait_began > most_words))
+        apply(scanner->words_said(seconds()));
     const double due = scanner->wake();
     if (seconds() + 0.001 < due) return;
     apply(scanner->tick(seconds()));
