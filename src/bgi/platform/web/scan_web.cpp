@@ -91,6 +91,7 @@ Hooks hooks{};
 std::unique_ptr<scan::Scanner> scanner;
 int started = -1;           // the choices_number the scanner started with
 bool waiting_words = false; // the scanner waits for the voice to end the screen's words
+double words_since = 0;     // since when: a minute at most, whatever the browser says of its speech
 bool timed = false;         // the scan's settings, as the program or the page last set them
 double step = 1.5;
 
@@ -138,6 +139,7 @@ void sync() {
     const bool speaking = hooks.voice_on && hooks.voice_on() && web_scan_speaking() != 0;
     apply(scanner->start(choices(), now(), speaking));
     waiting_words = speaking && scanner->shown();
+    words_since = now();
 }
 
 void press(int code) {
@@ -174,7 +176,7 @@ void wait() {
     if (scanner->wake() != scan::never) sleep = (scanner->wake() - now()) * 1000;
     int speaking = 0;
     if (waiting_words) {
-        speaking = web_scan_speaking();
+        speaking = now() - words_since > 60 ? 0 : web_scan_speaking();
         if (speaking == 0) {
             waiting_words = false;
             apply(scanner->words_said(now()));
