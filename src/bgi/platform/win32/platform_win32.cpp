@@ -22,7 +22,8 @@
 //               still runs where they are missing (there, at the system's DPI). A screen reader reads
 //               the screen through UI Automation (platform_win32_uia.cpp), whose DLLs are loaded only
 //               when one asks; the voice speaks through SAPI 5 (speech_win32.cpp), whose COM (ole32.dll)
-//               is loaded only when the voice first comes on.
+//               is loaded only when the voice first comes on; gamepads are read through XInput
+//               (gamepad_win32.cpp), loaded from the system's folder at the first wait.
 //
 // The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so at scale 1 they go to the screen
 // as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
@@ -34,7 +35,9 @@
 //
 // The backend's other files: the program's arguments and the files they name (arguments_win32.cpp), its
 // console (console_win32.cpp), the screen for UI Automation (platform_win32_uia.cpp), the voice
-// (speech_win32.cpp).
+// (speech_win32.cpp), the wait's choices for a switch or a gamepad and their strip (scan_win32.cpp), the
+// pads (gamepad_win32.cpp, xinput_map.h). While the scan has a step to come, or a pad is connected, the
+// wait sleeps in MsgWaitForMultipleObjectsEx until then at most, instead of GetMessage.
 #include <algorithm>
 #include <string>
 
