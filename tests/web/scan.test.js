@@ -7,6 +7,7 @@
 // its own test service (a virtual pad the browser believes in), a whole game with the D-pad and A; in
 // Chromium through a stand-in for navigator.getGamepads set before the page loads, round 1 with the
 // stick and the D-pad, Y turning the voice on and off, and the pad looked at only while it is connected.
+// With the voice on (the browser's speech stood in for), each choice said as it lights, cutting off.
 "use strict";
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
@@ -299,5 +300,31 @@ test("a gamepad in Firefox ESR, through its test service: a whole game with the 
     assert.deepEqual(ff.errors, []);
   } finally {
     await ff.close();
+  }
+});
+
+test("with the voice on, each choice is said as it lights, what was said cut off", async () => {
+  // The browser's speech stood in for: what the page hands it, and each cut.
+  const b = await open({ init: () => {
+    window.said = [];
+    speechSynthesis.speak = (u) => window.said.push(u.text);
+    speechSynthesis.cancel = () => window.said.push("<cut>");
+  } });
+  try {
+    const { page } = b;
+    await page.goto(pageUrl + "?buton=1&pas=0.5&voce=1");
+    await idle(page);
+    // The player's first key lets the page speak; F3 is the layer's own and takes nothing.
+    await page.keyboard.press("F3");
+    await page.waitForFunction(() => window.said.filter((t) => t === "Nu").length >= 2, null, { timeout: 15000 });
+    const said = await page.evaluate(() => window.said);
+    const lit = said.filter((t) => t === "Da" || t === "Nu");
+    assert.deepEqual(lit.slice(0, 3), ["Da", "Nu", "Da"].slice(0, Math.min(3, lit.length)), "the choices in turn");
+    // Each choice after the first cuts off what was being said.
+    const second = said.indexOf("Nu");
+    assert.equal(said[second - 1], "<cut>", "a choice cuts off what was said before it");
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
   }
 });

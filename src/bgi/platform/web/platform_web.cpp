@@ -358,11 +358,7 @@ bool open_window(int width, int height, const char*, int, int) {
     voice.opened();
     voice_shown();
     // The wait's choices, offered one by one (scan_web.h): said by the voice when it is on.
-    web_scan::opened({[] { return voice.on(); },
-                      [](const std::string& words) {
-                          speaker.hush();
-                          speaker.say(spoken(words));
-                      },
+    web_scan::opened({[] { return voice.on(); }, [](const std::string& words) { voice.say_choice(words); },
                       [] {
                           voice.toggle();
                           voice_shown();

@@ -172,18 +172,18 @@ void opened(const Hooks& h) {
 void wait() {
     if (!scanner) return;
     sync();
-    double sleep = -1;
-    if (scanner->wake() != scan::never) sleep = (scanner->wake() - now()) * 1000;
     int speaking = 0;
     if (waiting_words) {
         speaking = now() - words_since > 60 ? 0 : web_scan_speaking();
         if (speaking == 0) {
             waiting_words = false;
             apply(scanner->words_said(now()));
-        } else if (speaking == 1) {
-            sleep = 250;
         }
     }
+    // Asleep until the scan's next step, or a quarter of a second while the words are still said.
+    double sleep = -1;
+    if (scanner->wake() != scan::never) sleep = (scanner->wake() - now()) * 1000;
+    if (waiting_words && speaking == 1) sleep = 250;
     if (!key_waiting()) web_scan_sleep(sleep < 0 ? -1 : sleep < 1 ? 1 : sleep);
     bool on = false;
     double seconds = 0;
