@@ -256,7 +256,7 @@ function tableleCitite(bytes) {
   // A browser lets a page speak only once the player has pressed a key or touched it: until then, with
   // the voice on, the log says when it will speak.
   const GEST = N_("Vocea va vorbi de la prima ta tasta sau atingere.");
-  const activ = () => !navigator.userActivation || navigator.userActivation.hasBeenActive;
+  const activ = () => globalThis.pisicaGestGamepad || !navigator.userActivation || navigator.userActivation.hasBeenActive;
   function asteaptaGestul() {
     const rand = tr(GEST);
     const linii = mesaj.textContent ? mesaj.textContent.split("\n") : [];
@@ -283,9 +283,9 @@ function tableleCitite(bytes) {
     const cuVoce = vorbeste;
     asteaptaGestul();
     // Each game is a fresh module, the chosen boards its matrice.in.
-    modulCu(date, {
+    modulCu(date, Object.assign({
       canvas: ecran,
-      arguments: ["--lang", limba].concat(cuVoce ? ["--voice"] : []),
+      arguments: ["--lang", limba].concat(cuVoce ? ["--voice"] : [], butonul.argumente()),
       // The voice on from the game before goes on in this one without saying again that it is on: it
       // says so when the player turns it on, and in the page's first game.
       voiceGoesOn: cuVoce && numar > 1,
@@ -309,7 +309,7 @@ function tableleCitite(bytes) {
         // The end is in the log first (onWords); the focus follows once it is there.
         requestAnimationFrame(function () { if (numar === jocuri) dinNou.focus(); });
       },
-    }).then(function (m) {
+    }, butonul.optiuni(() => numar === jocuri))).then(function (m) {
       if (numar !== jocuri) return m.detach();
       joc = m;
       pagina.joc = m;

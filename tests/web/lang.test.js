@@ -24,12 +24,12 @@ const OWN_NAMES = { ro: "Română", en: "English", hu: "Magyar", uk: "Украї
 const others = (lang) => Object.keys(OWN_NAMES).filter((l) => l !== lang).map((l) => OWN_NAMES[l]);
 const ENGLISH = {
   lang: "en", canvas: "The game's screen", log: "What the screen says", keys: "The game's keys",
-  footer: ["Menu", "Choose the game's boards (matrice.in)", "Your boards", "On-screen keys", "Read aloud", ...others("en")],
+  footer: ["Menu", "Choose the game's boards (matrice.in)", "Your boards", "On-screen keys", "Read aloud", "Play with one button", ...others("en")],
   failed: "Attempt failed...",
 };
 const ROMANIAN = {
   lang: "ro", canvas: "Ecranul jocului", log: "Ce scrie pe ecran", keys: "Tastele jocului",
-  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", "Citește cu voce tare", ...others("ro")],
+  footer: ["Meniu", "Alege tablele jocului (matrice.in)", "Tablele tale", "Taste pe ecran", "Citește cu voce tare", "Joc cu un buton", ...others("ro")],
   failed: "Tentativa nereusita ...",
 };
 const WORDS = {
@@ -37,12 +37,12 @@ const WORDS = {
   hu: {
     page: { lang: "hu", canvas: "A játék képernyője", log: "Ami a képernyőn áll", keys: "A játék billentyűi",
             footer: ["Menü", "Válaszd ki a játék tábláit (matrice.in)", "A te tábláid", "Billentyűk a képernyőn",
-                     "Felolvasás", ...others("hu")],
+                     "Felolvasás", "Játék egy gombbal", ...others("hu")],
             failed: "Sikertelen próbálkozás..." },
   },
   uk: {
     page: { lang: "uk", canvas: "Екран гри", log: "Що написано на екрані", keys: "Клавіші гри",
-            footer: ["Меню", "Вибери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", "Читати вголос", ...others("uk")],
+            footer: ["Меню", "Вибери поля гри (matrice.in)", "Твої поля", "Клавіші на екрані", "Читати вголос", "Грати однією кнопкою", ...others("uk")],
             failed: "Невдала спроба..." },
   },
 };
@@ -188,7 +188,7 @@ test("touch: a whole game in English by taps on a phone held sideways, its contr
                 r.bottom <= innerHeight && r.height >= 44];
       }));
       assert.deepEqual(shown, [["Choose the game's boards (matrice.in)", true], ["Your boards", true],
-                               ["On-screen keys", true], ["Read aloud", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
+                               ["On-screen keys", true], ["Read aloud", true], ["Play with one button", true], ...others("en").map((name) => [name, true])], `${label}: the menu`);
       await button(page, "Menu").tap();
       if (viewport.width === 844) await playGame(page, { keys: taps, lang: "en", label: label + "-", tap: true });
       else {

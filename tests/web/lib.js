@@ -377,15 +377,16 @@ async function serve(root, base = "/") {
   return site;
 }
 
-// Firefox ESR, driven over WebDriver BiDi by puppeteer-core, with `env` beside its own environment and
-// `init` run in each page before its own scripts; the same engine as webkit()'s, and the page's errors.
-async function firefox({ env = {}, init } = {}) {
+// Firefox ESR, driven over WebDriver BiDi by puppeteer-core, with `env` beside its own environment,
+// `prefs` beside its preferences and `init` run in each page before its own scripts; the same engine as
+// webkit()'s, and the page's errors.
+async function firefox({ env = {}, init, prefs } = {}) {
   const FIREFOX = process.env.PISICA_FIREFOX || "/usr/bin/firefox-esr";
   assert.ok(fs.existsSync(FIREFOX), `no ${FIREFOX}: install firefox-esr (scripts/deps.sh web)`);
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi", executablePath: FIREFOX,
                                            headless: true, defaultViewport: { width: 1280, height: 800 },
-                                           env: { ...process.env, ...env } });
+                                           env: { ...process.env, ...env }, extraPrefsFirefox: prefs });
   try {
     const page = await browser.newPage();
     const errors = [];

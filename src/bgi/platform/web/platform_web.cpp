@@ -12,7 +12,8 @@
 // The page hands the module its canvas (Module.canvas). The backend paints the changed rectangle with
 // putImageData (a canvas still all black with fillRect, without reading it), and installs a keydown
 // handler on the canvas that queues bytes in the page; the wait for a key awaits a promise that the
-// handler resolves: no polling, no timer, no frame loop.
+// handler resolves: no polling, no timer, no frame loop. While the wait's choices are lit one by one
+// (scanning, scan_web.h), a timer wakes it at the light's next step, and at nothing else.
 //
 // What the page sees of the module: Module.onGameEnd(started) is called when the game closes its window
 // (started false: no 2D context); Module.detach() takes the keys away from a game the page leaves.
@@ -50,6 +51,7 @@
 #include "keycodes.h"
 #include "listener.h"
 #include "platform.h"
+#include "scan_web.h"
 #include "voice.h"
 
 namespace bgi::platform {
@@ -193,7 +195,8 @@ EM_JS(int, web_speech_start, (const char* language), {
         };
         synth.addEventListener("voiceschanged", later);
     }
-    const active = () => !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    // A gamepad's press lets it speak too (web/scan.js says when one came).
+    const active = () => globalThis.pisicaGestGamepad || !navigator.userActivation || navigator.userActivation.hasBeenActive;
     speech.speak = function(text) {
         const u = new SpeechSynthesisUtterance(text);
         u.lang = lang;
@@ -257,10 +260,6 @@ EM_JS(bool, web_voice_goes_on, (), {
     const on = !!Module.voiceGoesOn;
     Module.voiceGoesOn = false;
     return on;
-});
-
-EM_ASYNC_JS(void, web_wait, (), {
-    await new Promise(resolve => { Module.wake = resolve; });
 });
 
 EM_JS(void, web_close, (bool started), {
@@ -382,6 +381,12 @@ bool open_window(int width, int height, const char*, int, int) {
     for (const NamedKey& k : named_keys) web_name_key(k.name, k.code, k.extended);
     listen::add(live_region);
     listen::speaker(speaker, tell);
+    // The wait's choices, offered one by one (scan_web.h): said by the voice when it is on.
+    web_scan::opened({[] { return listen::voice_on(); }, [](const std::string& words) { listen::say_now(words); },
+                      [] {
+                          listen::voice();
+                          voice_shown();
+                      }});
     return opened;
 }
 
@@ -410,13 +415,14 @@ void wait_for_key() {
     voice_shown();  // on from the start, as the window opened
     while (!key_waiting()) {
         listen::waiting();
-        web_wait();
+        web_scan::wait();
         take_keys();
     }
 }
 
 void close_window() {
     if (opened) {
+        web_scan::closed();
         web_close(true);
     }
     opened = false;

@@ -22,7 +22,8 @@
 //               still runs where they are missing (there, at the system's DPI). A screen reader reads
 //               the screen through UI Automation (platform_win32_uia.cpp), whose DLLs are loaded only
 //               when one asks; the voice speaks through SAPI 5 (speech_win32.cpp), whose COM (ole32.dll)
-//               is loaded only when the voice first comes on.
+//               is loaded only when the voice first comes on; gamepads are read through XInput
+//               (gamepad_win32.cpp), loaded from the system's folder at the first wait.
 //
 // The canvas' pixels (0x00RRGGBB) are already a top-down 32-bit DIB, so at scale 1 they go to the screen
 // as they are, with SetDIBitsToDevice; at any other scale draw_view writes the changed part into a band
@@ -34,7 +35,9 @@
 //
 // The backend's other files: the program's arguments and the files they name (arguments_win32.cpp), its
 // console (console_win32.cpp), the screen for UI Automation (platform_win32_uia.cpp), the voice
-// (speech_win32.cpp).
+// (speech_win32.cpp), the wait's choices for a switch or a gamepad and their strip (scan_win32.cpp), the
+// pads (gamepad_win32.cpp, xinput_map.h). While the scan has a step to come, or a pad is connected, the
+// wait sleeps in MsgWaitForMultipleObjectsEx until then at most, instead of GetMessage.
 #include <algorithm>
 #include <string>
 
@@ -95,15 +98,19 @@ RECT window_rect(int dpi, HMONITOR monitor, int left, int top) {
         room_w = info.rcWork.right - info.rcWork.left - frame_w;
         room_h = info.rcWork.bottom - info.rcWork.top - frame_h;
     }
-    const int s = window_scale(dpi, canvas_width, canvas_height, room_w, room_h);
-    return {left, top, left + canvas_width * s + frame_w, top + canvas_height * s + frame_h};
+    // With the strip (scan_win32.cpp), the window is taller by its band.
+    const int tall = canvas_height + scan_strip::band_rows();
+    const int s = window_scale(dpi, canvas_width, tall, room_w, room_h);
+    return {left, top, left + canvas_width * s + frame_w, top + tall * s + frame_h};
 }
 
 // The view of the canvas in the window's client area as it is now.
 View current_view() {
     RECT client{0, 0, 0, 0};
     GetClientRect(window, &client);
-    return fit(canvas().width(), canvas().height(), client.right, client.bottom);
+    // The strip's band, when there is one, stands under the picture.
+    const int band = scan_strip::band_pixels(client.right, client.bottom);
+    return fit(canvas().width(), canvas().height(), client.right, client.bottom - band);
 }
 
 // Shows the client area's rectangle `area`, within the picture, as the view `v` shows the canvas.
@@ -155,6 +162,7 @@ void repaint(HDC dc, Rect dirty) {
     if (p.empty()) return;
     show_area(dc, canvas(), v, {std::max(dirty.x0, p.x0), std::max(dirty.y0, p.y0), std::min(dirty.x1, p.x1),
                                 std::min(dirty.y1, p.y1)});
+    scan_strip::paint(dc);
 }
 
 // Full screen: the window without its frame over its whole monitor; then back where it was.
@@ -238,6 +246,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         case WM_ERASEBKGND:
             return 1;  // the canvas and the black around it cover the whole client area
         case WM_CHAR:
+            if (scan_strip::character(wparam)) return 0;  // a switch's key
             character(wparam);
             return 0;
         case WM_SYSKEYDOWN:
@@ -251,7 +260,11 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         case WM_DPICHANGED:
             dpi_changed(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
+        case WM_LBUTTONDOWN:
+            scan_strip::click();
+            return 0;
         case WM_KEYDOWN:
+            if (scan_strip::key_down(wparam, lparam & (1 << 30))) return 0;
             if (wparam == VK_F11) {
                 if (!(lparam & (1 << 30))) toggle_full_screen();
                 return 0;
@@ -266,6 +279,9 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
                 push_key(static_cast<unsigned char>(code));
             }
             return 0;
+        case WM_DEVICECHANGE:
+            gamepad::devices_changed();  // a pad may have come or gone (gamepad_win32.cpp)
+            break;
         case WM_SETTINGCHANGE:
             if (wparam == SPI_SETSCREENREADER) listen::screen_reader(screen_reader_runs());
             break;
@@ -314,6 +330,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
                            outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
     uia::opened(window, wide_title);
+    scan_strip::opened(window);
     canvas_width = width, canvas_height = height;
     // Now that the window is on a monitor: that monitor's DPI gives the frame's size and the scale.
     RECT fitted = window_rect(dpi_of(window), MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), left, top);
@@ -358,14 +375,24 @@ void wait_for_key() {
         // The messages there are first: keys typed ahead make no wait.
         while (handle_message(false)) {
         }
+        scan_strip::woke();  // the scan's step that is due, and the pads
         if (key_waiting()) return;
         listen::waiting();  // what a screen reader is told changes as the game truly waits, and only then
+        // While the scan has a step to come, or a pad is connected, the wait lasts until then at most
+        // (scan_win32.cpp); else until a message comes.
+        const DWORD timeout = scan_strip::before_wait();
+        if (key_waiting()) return;
+        if (timeout != INFINITE) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            continue;
+        }
         if (!handle_message(true)) Sleep(10);  // the message queue failed; do not spin
     }
 }
 
 void close_window() {
     uia::closing();
+    scan_strip::closed();
     if (window) DestroyWindow(window);
     window = nullptr;
     full_screen = false;

@@ -17,6 +17,7 @@
 namespace bgi {
 class Speaker;
 }
+#include "scanner.h"
 
 namespace bgi::platform {
 
@@ -51,10 +52,49 @@ namespace speech {
 // and how it tells the player its messages.
 Speaker& speaker();
 void tell(const std::string& message);
-// The window opened, with its title, or goes: the voice's messages are shown over it.
+// The window opened, with its title: the voice's notices, shown beside it, carry it.
 void opened(HWND window, const std::wstring& title);
 
 }  // namespace speech
+
+namespace scan_strip {
+
+// The wait's choices, offered one by one (scan_win32.cpp). The window was made: scanning takes the
+// program's settings, the strip is part of the window from the start with --switch.
+void opened(HWND window);
+void closed();
+// The strip's height in canvas pixels at scale 1 (0 while it is no part of the window), and in the client
+// area's pixels for a client area of this size.
+int band_rows();
+int band_pixels(int client_width, int client_height);
+// A key's press (WM_KEYDOWN; `repeat`: the key held): true when it is a switch's, which never reaches
+// the game. WM_CHAR of a switch's key: true, to be dropped.
+bool key_down(WPARAM vk, bool repeat);
+bool character(WPARAM c);
+// A click in the window: the first switch.
+void click();
+// A gamepad's press (gamepad_win32.cpp).
+void pad(bgi::scan::Pad button);
+// Before each sleep of the wait: the scanner started or ended for the wait's choices; the longest the
+// sleep may last (INFINITE: until a message). After it: the scan's step, when due.
+DWORD before_wait();
+void woke();
+// WM_PAINT: the strip, in its band.
+void paint(HDC dc);
+
+}  // namespace scan_strip
+
+namespace gamepad {
+
+// XInput's pads (gamepad_win32.cpp). WM_DEVICECHANGE: a pad may have come or gone.
+void devices_changed();
+// Before each sleep of the wait: the longest it may last for the pads (INFINITE with none connected);
+// the first call, and the first after a change of devices, looks for pads. After the sleep: the pads'
+// presses, handed to the strip.
+DWORD timeout();
+void poll();
+
+}  // namespace gamepad
 
 namespace uia {
 

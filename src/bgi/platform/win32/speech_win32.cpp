@@ -290,9 +290,6 @@ Speaker& speaker() {
     return *sapi;
 }
 
-void opened(HWND, const std::wstring& t) {
-    title = t;
-}
-
+void opened(HWND, const std::wstring& t) { title = t; }
 
 }  // namespace bgi::platform::speech
