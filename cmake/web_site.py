@@ -18,6 +18,7 @@ Usage: web_site.py SHELL.html MODULE.js MODULE.wasm OUTPUT_DIR --title TITLE --s
                    --worker SW.js --icon ICON.svg --rsvg-convert PROGRAM --copy FILE...
 """
 import hashlib
+import html
 import json
 import os
 import re
@@ -25,6 +26,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import polib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from web_page import arguments, inputs, make_page  # noqa: E402
@@ -99,10 +102,18 @@ def full_bleed(svg):
 
 
 def page_description(shell_text):
+    """The page's description as the page shows it in Romanian: its catalog's text (po/ro.po, Romanian as
+    it is written, with its letters), which the page puts in at load; the markup's own where the catalog
+    lacks it."""
     found = re.findall(r'<meta name="description" content="([^"]*)"', shell_text)
     if len(found) != 1:
         sys.exit('web_site.py: web/pisica.html must hold one <meta name="description" content="...">')
-    return found[0]
+    source = html.unescape(found[0])
+    catalog = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "po", "ro.po")
+    for entry in polib.pofile(catalog, encoding="utf-8") if os.path.exists(catalog) else []:
+        if entry.msgid == source and entry.msgstr and not entry.fuzzy and not entry.obsolete:
+            return entry.msgstr
+    return source
 
 
 def render(rsvg_convert, svg_path, size, output):
