@@ -7,7 +7,7 @@
 ; It installs into Program Files\pisica, for every user of the machine: the program, the sample boards
 ; beside it (the game reads matrice.in from its working folder), CITESTE.txt and the licences. It makes
 ; a Start-menu shortcut that starts the game in that folder, one for each of its other languages, one
-; that starts it with its voice on, and registers the uninstaller under Add/Remove Programs. The
+; that starts it with its voice on, one to play it with a switch, and registers the uninstaller under Add/Remove Programs. The
 ; uninstaller removes exactly the files the installer put there, and the folder only when nothing else
 ; is left in it. /S installs and uninstalls without a question.
 ;
@@ -70,6 +70,8 @@ Section
     !insertmacro PISICA_LANGUAGE_SHORTCUTS
     ; The game in Romanian reading its screens aloud from the start, for a child who cannot read yet.
     CreateShortcut "$SMPROGRAMS\pisica (cu voce).lnk" "$INSTDIR\pisica.exe" "--voice" "$INSTDIR\pisica.exe" 0
+    ; And played with one big button (a switch): the choices lit one by one and said aloud.
+    CreateShortcut "$SMPROGRAMS\pisica (cu un buton).lnk" "$INSTDIR\pisica.exe" "--switch --voice" "$INSTDIR\pisica.exe" 0
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "pisica"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -88,6 +90,7 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\pisica.lnk"
     !insertmacro PISICA_LANGUAGE_SHORTCUTS_REMOVE
     Delete "$SMPROGRAMS\pisica (cu voce).lnk"
+    Delete "$SMPROGRAMS\pisica (cu un buton).lnk"
     Delete "$INSTDIR\pisica.exe"
     Delete "$INSTDIR\matrice.in"
     Delete "$INSTDIR\CITESTE.txt"

@@ -85,6 +85,12 @@ voiced="$menu/pisica (cu voce).lnk"
 [ "$(python3 "$here/lnk.py" "$voiced")" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica\narguments --voice' ] ||
     e2e_fail "the voice's shortcut says: $(python3 "$here/lnk.py" "$voiced")"
 shortcuts+=("$voiced")
+# The game in Romanian with a switch's scan and the voice on.
+switched="$menu/pisica (cu un buton).lnk"
+[ -f "$switched" ] || e2e_fail "no Start-menu shortcut 'pisica (cu un buton)': $(ls "$menu")"
+[ "$(python3 "$here/lnk.py" "$switched")" = $'target C:\\Program Files\\pisica\\pisica.exe\nfolder C:\\Program Files\\pisica\narguments --switch --voice' ] ||
+    e2e_fail "the switch's shortcut says: $(python3 "$here/lnk.py" "$switched")"
+shortcuts+=("$switched")
 [ "$(ls "$menu" | grep -c '^pisica.*\.lnk$')" -eq ${#shortcuts[@]} ] || e2e_fail "other shortcuts in the Start menu: $(ls "$menu")"
 registered=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r' | tr -s ' ') || e2e_fail "no uninstall key"
 for value in "DisplayName REG_SZ pisica" "DisplayVersion REG_SZ $version" \
