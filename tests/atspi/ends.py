@@ -265,7 +265,7 @@ def turned_on(desktop, data, name, start_bus):
         if game.poll() is not None:
             fail(f"{name}: the game ended with {game.returncode}")
         found[:] = window_of(game.pid)
-        return found[1] is not None and "1,2,3" in text_of(found[1])
+        return found[1] is not None and "Nu: apasă 0." in text_of(found[1])  # the intro whole, as heard
 
     until(f"{name}: the intro on the accessibility bus", 30, read)
     subprocess.run(["xdotool", "key", "0"], env=desktop.env, timeout=20)
