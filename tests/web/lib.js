@@ -397,6 +397,15 @@ async function firefox({ env = {}, init, prefs } = {}) {
       name: "Firefox", errors, close: () => browser.close(),
       open: (url) => page.goto(url),
       run: (script) => page.evaluate(new Function(script)),
+      // puppeteer's evaluate counts as the user's gesture (it asks WebDriver BiDi for one), and a page
+      // that waits for a gesture must not get one from a test that only looks: this asks for none.
+      peek: async (script) => {
+        const realm = page.mainFrame().mainRealm().realm;
+        const r = await realm.callFunction(`function () { return JSON.stringify((function () { ${script} })()); }`, true,
+                                           { resultOwnership: "none", userActivation: false });
+        if (r.type === "exception") throw new Error(`Firefox: ${r.exceptionDetails.text}`);
+        return r.result.type === "string" ? JSON.parse(r.result.value) : undefined;
+      },
       press: async (name) => {
         const [modifier, k] = name.includes("+") ? name.split("+") : [null, name];
         if (modifier) await page.keyboard.down(modifier);

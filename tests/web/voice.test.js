@@ -347,9 +347,9 @@ const CALLS = "return { calls: window.calls, log: document.getElementById('mesaj
 const IDLE = "return !!(window.pisica && window.pisica.wake && window.pisica.keys.length === 0 && " +
              "!document.getElementById('voce').hasAttribute('data-amanat'))";
 
-async function until(engine, script, what) {
+async function until(engine, script, what, look = engine.run) {
   for (let i = 0; i < 500; i++) {
-    const got = await engine.run(script);
+    const got = await look(script);
     if (got) return got;
     await sleep(20);
   }
@@ -378,8 +378,9 @@ test("Firefox ESR: the page's speechSynthesis calls in Hungarian, from ?voce=1 a
   const engine = await firefox({ env: { SPEECHD_ADDRESS: speech.address }, init: new Function(WRAP) });
   try {
     await engine.open(pageUrl + "?lang=hu&voce=1");
-    await until(engine, IDLE, "the intro");
-    assert.deepEqual((await engine.run(CALLS)).calls, [], "silent until the first touch");
+    // Looked at without a gesture of the test's own, which would let the page speak.
+    await until(engine, IDLE, "the intro", engine.peek);
+    assert.deepEqual((await engine.peek(CALLS)).calls, [], "silent until the first touch");
     await expectCalls(engine, "hu", () => engine.click("#ecran"));
     assert.deepEqual(engine.errors, []);
   } finally {
