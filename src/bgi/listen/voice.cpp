@@ -30,6 +30,8 @@ std::string with(const std::string& format, const std::string& what) {
 
 }  // namespace
 
+std::string no_voice_message() { return with(voice_words().no_voice, words_language()); }
+
 std::string spoken(std::string_view words) {
     std::vector<char32_t> cs;
     for (std::size_t i = 0; i < words.size();) cs.push_back(utf8::next(words, i));
@@ -78,7 +80,7 @@ void Voice::check() {
     if (service_ != started) return;
     Answer a = speaker_.answer();
     if (a.kind == Answer::no_voice) {
-        tell_(with(voice_words().no_voice, words_language()));
+        tell_(no_voice_message());
     } else if (a.kind == Answer::failed) {
         service_ = failed;
         speaking_ = notice_in_run_ = false;

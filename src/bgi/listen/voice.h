@@ -94,8 +94,7 @@ private:
     bool on_ = false;
     enum { idle, started, failed } service_ = idle;
     bool speaking_ = false;      // something was said since the last hush
-    bool reader_runs_ = false;   // a screen reader runs beside the game
-    bool reader_told_ = false;   // and the voice has said so to its end, or is saying it
+    bool reader_told_ = false;   // the voice has said that a screen reader runs, or is saying it
     bool notice_in_run_ = false; // the notice is among what was said since the last hush
     std::string told_failure_;   // the last failure told
 };
@@ -103,6 +102,9 @@ private:
 // The words as the voice hands them over: punctuation and symbols left out (an apostrophe or a hyphen
 // inside a word stays), blanks run together, none at either end.
 std::string spoken(std::string_view words);
+
+// What the voice tells when no voice of the game's language was found: the message, the language in it.
+std::string no_voice_message();
 
 }  // namespace bgi
 

@@ -309,13 +309,6 @@ LiveRegion live_region;
 // The voice's messages, on standard error: the page shows it.
 void tell(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
-// A message of the voice's with the language's code put in for its %s.
-std::string with_language(std::string message) {
-    const std::size_t at = message.find("%s");
-    if (at != std::string::npos) message.replace(at, 2, words_language());
-    return message;
-}
-
 // The page's speechSynthesis answers at once: the answer waits for the voice to ask for it.
 class PageSpeaker final : public Speaker {
 public:
@@ -360,7 +353,7 @@ void take_commands() {
     for (int c = web_take_command(); c >= 0; c = web_take_command()) {
         if (c == 0 || (c == 1 && !listen::voice_on()) || (c == 2 && listen::voice_on())) listen::voice();
         if (c == 3) listen::again();
-        if (c == 4 && web_speech_late()) tell(with_language(voice_words().no_voice));
+        if (c == 4 && web_speech_late()) tell(no_voice_message());
         voice_shown();
     }
 }
