@@ -21,7 +21,7 @@
 //               Tab (the second) and a click anywhere on the game never reach the game. The wait sleeps
 //               in SDL_WaitEventTimeout until the scan's next step, and in SDL_WaitEvent when nothing is
 //               lit or the light is stepped; while the voice says the screen's words before the scan
-//               begins, it looks every 20 ms whether it has finished.
+//               begins, it sleeps until the speech service has said them all (speech.h wakes it).
 // Size:         the window opens with a drawing area of the canvas' size and may be resized or maximised;
 //               the canvas is shown at the largest whole scale that fits, centred on black, each pixel an
 //               exact block, or scaled down with its aspect when the area is smaller (scale.h). High DPI
@@ -198,10 +198,11 @@ void toggle_full_screen() {
 }
 
 // The game's voice speaks through speech-dispatcher; its messages go to standard error. The service's
-// answer wakes the wait with an event of its own, so that the voice tells it then.
+// answer wakes the wait with an event of its own, so that the voice tells it then; so does the end of
+// the last of its words, which the scan may be waiting for.
 void tell(const std::string& message) { std::fprintf(stderr, "pisica: %s\n", message.c_str()); }
 Uint32 speech_event = 0;
-void speech_answered() {
+void speech_news() {
     if (speech_event == 0 || speech_event == static_cast<Uint32>(-1)) return;
     SDL_Event e{};
     e.type = speech_event;
@@ -509,12 +510,12 @@ void scan_wait() {
     apply(scanner->start(choices(), seconds(), listen::speaking()));
 }
 
-// The time a wait may sleep, in milliseconds: until the scan's next step; a little at a time while the
-// scan waits for the voice to finish the screen's words; -1: until an event.
+// The time a wait may sleep, in milliseconds: until the scan's next step, or, while the scan waits for
+// the voice to finish the screen's words, until the longest it waits for them (the end of the words
+// wakes it before); -1: until an event.
 int sleep_for() {
     if (!scanner || !scanner->active()) return -1;
-    if (scanner->waiting_words()) return 20;
-    const double wake = scanner->wake();
+    const double wake = scanner->waiting_words() ? wait_began + most_words : scanner->wake();
     if (wake == scan::never) return -1;
     const double ms = std::ceil((wake - seconds()) * 1000.0);
     return ms < 0 ? 0 : static_cast<int>(ms);
@@ -579,7 +580,7 @@ bool open_window(int width, int height, const char* title, int left, int top) {
     // watcher's thread: its first answer starts the bridge, its later ones follow the desktop.
     if (!a11y_event && (a11y_event = SDL_RegisterEvents(1)) != static_cast<Uint32>(-1)) a11y_status::watch(a11y_changed);
     if (!speech_event) speech_event = SDL_RegisterEvents(1);
-    listen::speaker(speech::dispatcher(speech_answered), tell);
+    listen::speaker(speech::dispatcher(speech_news), tell);
     // The window is mapped by now, and its first exposure is queued. The core shows the whole canvas
     // as soon as this returns, so answering that exposure too would only paint it all again.
     SDL_PumpEvents();

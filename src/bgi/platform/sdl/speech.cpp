@@ -32,7 +32,8 @@
 // client's queue after the client has gone, so what it holds is never more than the message being said:
 // whatever way the process ends, at most that one is said after it, and at the window's end (end()) the
 // worker cancels it and closes the connection before the process goes. Knowing where the messages are
-// also tells the voice whether all it handed over was said to its end (said_all).
+// also tells the voice whether all it handed over was said to its end (said_all), and wakes the game's
+// thread when it has been (the scan waits for the screen's words before it lights a choice).
 #include "speech.h"
 
 #include <libspeechd.h>
@@ -87,7 +88,7 @@ struct Job {
 // worker of a connection that would not end in time keeps it until it does.
 struct Session {
     const Speechd* d = nullptr;
-    void (*answered)() = nullptr;
+    void (*wake)() = nullptr;
     std::string language;
 
     std::mutex m;
@@ -99,7 +100,16 @@ struct Session {
     bool ended = false;        // the worker has closed the connection, or never had one
     std::size_t saying = 0;    // the message speech-dispatcher says now, 0 when none
     std::size_t done = 0;      // the last message it said was ended or cancelled
+    bool sending = false;      // the worker is handing a message over
+
+    // All that was handed over has been said (with `m` held).
+    bool quiet() const { return jobs.empty() && saying == 0 && !sending; }
 };
+
+// The game's thread is woken when the last message has ended.
+void wake_if(Session& s, bool quiet) {
+    if (quiet && s.wake) s.wake();
+}
 
 // The session whose notifications libspeechd hands over (they carry no pointer of ours).
 std::mutex current_m;
@@ -112,10 +122,15 @@ void notified(std::size_t message, std::size_t, SPDNotificationType) {
         s = current;
     }
     if (!s) return;
-    std::lock_guard<std::mutex> lock(s->m);
-    if (message > s->done) s->done = message;
-    if (s->saying && s->saying <= s->done) s->saying = 0;
-    s->woken.notify_all();
+    bool quiet = false;
+    {
+        std::lock_guard<std::mutex> lock(s->m);
+        if (message > s->done) s->done = message;
+        if (s->saying && s->saying <= s->done) s->saying = 0;
+        quiet = s->quiet();
+        s->woken.notify_all();
+    }
+    wake_if(*s, quiet);
 }
 
 // The worker's: speech failed, for good on this connection.
@@ -125,8 +140,9 @@ void fail(Session& s, std::string why) {
         s.failed = true;
         s.answer = {Answer::failed, std::move(why)};
         s.jobs.clear();
+        s.sending = false;
     }
-    if (s.answered) s.answered();
+    if (s.wake) s.wake();
 }
 
 // The connection, set for the game: its language, no punctuation, a little slower, the ends of messages
@@ -184,7 +200,7 @@ void work(std::shared_ptr<Session> session) {
         std::lock_guard<std::mutex> lock(s.m);
         if (!s.failed) s.answer.kind = !voice && !s.language.empty() ? Answer::no_voice : Answer::ready;
     }
-    if (s.answered) s.answered();
+    if (s.wake) s.wake();
     const Speechd& d = *s.d;
     for (;;) {
         Job job;
@@ -200,12 +216,15 @@ void work(std::shared_ptr<Session> session) {
                     s.woken.wait(lock);
                 } else if (s.woken.wait_for(lock, longest_message) == std::cv_status::timeout) {
                     s.saying = 0;
+                    // Pushing an event takes none of the session's locks: the wake may come from here.
+                    wake_if(s, s.quiet());
                 }
             }
             end = s.ending;
             if (!end) {
                 job = std::move(s.jobs.front());
                 s.jobs.pop_front();
+                s.sending = true;
             }
         }
         if (end) {
@@ -221,18 +240,25 @@ void work(std::shared_ptr<Session> session) {
             d.spd_close(c);
             return ended(s);
         }
-        std::lock_guard<std::mutex> lock(s.m);
-        if (job.cancel) {
-            s.saying = 0;
-        } else if (static_cast<std::size_t>(done) > s.done) {
-            s.saying = static_cast<std::size_t>(done);
+        bool quiet = false;
+        {
+            std::lock_guard<std::mutex> lock(s.m);
+            s.sending = false;
+            if (job.cancel) {
+                s.saying = 0;
+            } else if (static_cast<std::size_t>(done) > s.done) {
+                s.saying = static_cast<std::size_t>(done);
+            }
+            quiet = s.quiet();
         }
+        // A cancel, or a message whose end came before spd_say returned, may have been the last.
+        wake_if(s, quiet);
     }
 }
 
 class Dispatcher final : public Speaker {
 public:
-    explicit Dispatcher(void (*answered)()) : answered_(answered) {}
+    explicit Dispatcher(void (*wake)()) : wake_(wake) {}
     void start(const std::string& language) override;
     Answer answer() override;
     void say(const std::string& text) override;
@@ -241,7 +267,7 @@ public:
     bool said_all() override;
 
 private:
-    void (*answered_)();
+    void (*wake_)();
     Speechd d_;
     bool loaded_ = false;
     std::string load_failure_;
@@ -261,7 +287,7 @@ void Dispatcher::start(const std::string& language) {
         return;
     }
     s->d = &d_;
-    s->answered = answered_;
+    s->wake = wake_;
     {
         std::lock_guard<std::mutex> lock(current_m);
         current = s;
@@ -317,14 +343,14 @@ void Dispatcher::end() {
 bool Dispatcher::said_all() {
     if (!s_) return true;
     std::lock_guard<std::mutex> lock(s_->m);
-    return s_->jobs.empty() && s_->saying == 0;
+    return s_->quiet();
 }
 
 }  // namespace
 
-Speaker& dispatcher(void (*answered)()) {
+Speaker& dispatcher(void (*wake)()) {
     // Never destroyed: a worker may still be waiting on the service as the program ends.
-    static Dispatcher& d = *new Dispatcher(answered);
+    static Dispatcher& d = *new Dispatcher(wake);
     return d;
 }
 

@@ -9,10 +9,11 @@
 
 namespace bgi::speech {
 
-// The one speaker of the process, over speech-dispatcher's socket. `answered` is called on the speech
-// worker's thread when the service has answered (ready, or failed, at the start or later), so that the
-// game's thread wakes and tells it: it must only wake that thread.
-Speaker& dispatcher(void (*answered)());
+// The one speaker of the process, over speech-dispatcher's socket. `wake` is called on a thread of the
+// speech's own when the game's thread has news to look at: the service has answered (ready, or failed,
+// at the start or later), which the voice then tells, or all that was handed over has been said (said_all
+// has become true). It must only wake that thread.
+Speaker& dispatcher(void (*wake)());
 
 }  // namespace bgi::speech
 
