@@ -2,9 +2,10 @@
 // lights each wait's choices one by one on the on-screen keys; the test waits until the choice it wants
 // is lit, then presses once: Space, or a tap on the game or on any key of the strip. A whole game each
 // way, every wait's canvas and live region compared with pisica-headless's for the choices taken, a
-// second press within half a second ignored, the lit key the current one for assistive technology and
-// the strip beside the canvas, never over it. A gamepad through the Gamepad API: in Firefox ESR through
-// its own test service (a virtual pad the browser believes in), a whole game with the D-pad and A; in
+// second press within half a second ignored, Tab (a second switch) moving the light and stopping its
+// timer, the lit key the current one for assistive technology and the strip beside the canvas, never
+// over it. A gamepad through the Gamepad API: in Firefox ESR through its own test service (a virtual
+// pad the browser believes in), a whole game with the D-pad and A; in
 // Chromium through a stand-in for navigator.getGamepads set before the page loads, round 1 with the
 // stick and the D-pad, Y turning the voice on and off, and the pad looked at only while it is connected.
 // With the voice on (the browser's speech stood in for), each choice said as it lights, cutting off.
@@ -95,7 +96,7 @@ async function switchGame(page, take) {
   });
 }
 
-test("one switch by Space: a whole game, a second press within half a second ignored", async () => {
+test("one switch by Space: a whole game, a second press within half a second ignored; Tab, the second switch, steps the light", async () => {
   const b = await open();
   try {
     const { page } = b;
@@ -118,6 +119,20 @@ test("one switch by Space: a whole game, a second press within half a second ign
     await expectCanvas(page, "double-press", bytesOf(["1"]));
     s = await strip(page);
     assert.deepEqual(s.names, ["1", "2", "3"], "a row's three places");
+    // Tab, the second switch, lights the next choice and stops the timer for good: the light stays where
+    // it is for longer than two steps, Tab moves it on, and Space takes the choice it lit.
+    await page.keyboard.press("Tab");
+    await sleep(500);
+    const held = (await strip(page)).lit;
+    await sleep(2500);
+    assert.equal((await strip(page)).lit, held, "the light held after the second switch's first press");
+    await page.keyboard.press("Tab");
+    const next = (held + 1) % 3;
+    await page.waitForFunction((n) => document.querySelectorAll("#taste [data-alegere]")[n]?.getAttribute("aria-current") === "true",
+                               next, { timeout: 10000 });
+    await page.keyboard.press("Space");
+    await idle(page);
+    await expectCanvas(page, "Tab, then Space", bytesOf(["1", String(next + 1)]));
     // The rest of the game from there, the reload being the simplest way back to its intro.
     await page.goto(SWITCH_URL);
     await idle(page);
