@@ -2,16 +2,22 @@
 # to unpack anywhere, and pisica-VERSION-setup.exe, the installer (pisica.nsi, built by MAKENSIS).
 # Run by the "packages" target: cmake -DEXE=... -DSOURCE=... -DVERSION=... -DCOPYRIGHT=... -DMAKENSIS=...
 #   -DPYTHON=... -DMSGFMT=... -DCATALOGS=po/LL.po;... -DOUTPUT=... -P package.cmake
-# The text files get Windows' line ends, so that every editor there shows their lines.
+# The text files get Windows' line ends, so that every editor there shows their lines. CITESTE.txt,
+# Romanian with its letters, starts with UTF-8's byte order mark: every Notepad, the old ones too, reads
+# it as UTF-8 then.
 set(stage ${OUTPUT}/package/pisica)
 file(REMOVE_RECURSE ${OUTPUT}/package)
 file(MAKE_DIRECTORY ${stage})
 file(COPY ${EXE} DESTINATION ${stage})
+string(ASCII 239 187 191 bom)
 foreach(text data/matrice.in packaging/windows/CITESTE.txt LICENSE THIRD-PARTY-NOTICES.txt)
   get_filename_component(name ${text} NAME)
   file(READ ${SOURCE}/${text} content)
   string(REPLACE "\r\n" "\n" content "${content}")
   string(REPLACE "\n" "\r\n" content "${content}")
+  if(name STREQUAL "CITESTE.txt")
+    set(content "${bom}${content}")
+  endif()
   file(WRITE ${stage}/${name} "${content}")
 endforeach()
 

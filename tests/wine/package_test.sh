@@ -45,6 +45,10 @@ same_files "$E2E_WORK/zip/pisica" "${files[@]}"
 tr -d '\r' <"$E2E_WORK/zip/pisica/matrice.in" | cmp -s - "$data" || e2e_fail "the zip's matrice.in is not the sample"
 grep -q "SIL OPEN FONT LICENSE" "$E2E_WORK/zip/pisica/THIRD-PARTY-NOTICES.txt" ||
     e2e_fail "the zip's third-party notices do not hold the face's licence"
+# The read-me, Romanian with its letters: UTF-8, marked so for every Notepad.
+[ "$(head -c 3 "$E2E_WORK/zip/pisica/CITESTE.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+    e2e_fail "the zip's CITESTE.txt does not start with UTF-8's byte order mark"
+iconv -f UTF-8 -t UTF-8 "$E2E_WORK/zip/pisica/CITESTE.txt" >/dev/null 2>&1 || e2e_fail "the zip's CITESTE.txt is not UTF-8"
 E2E_PROGRAM=(wine pisica.exe)
 for scenario in $(scenarios on wine.zip); do play "$scenario"; done
 e2e_log "ok   the zip: $(scenarios on wine.zip | paste -sd' ') played in its folder"
