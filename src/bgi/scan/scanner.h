@@ -40,6 +40,9 @@
 namespace bgi::scan {
 
 constexpr double never = std::numeric_limits<double>::infinity();
+// The longest a backend lets the scan wait for the screen's words, in seconds: a speech service that
+// never says it has finished holds the light back no longer than this.
+constexpr double most_words = 60;
 
 // What the player did, as the scanner knows it.
 enum class Press {

@@ -412,9 +412,6 @@ namespace {
 std::unique_ptr<scan::Scanner> scanner;
 int started_with = -1;  // the choices_number the scanner started with
 double wait_began = 0;  // when it started
-// The longest the scan waits for the screen's words: a speech service that never says it has finished
-// holds the light back no longer than this.
-constexpr double most_words = 60;
 Canvas strip;           // the band's pixels, drawn by strip.h
 SDL_Texture* strip_texture = nullptr;  // the band where the window has no surface
 
@@ -515,7 +512,7 @@ void scan_wait() {
 // wakes it before); -1: until an event.
 int sleep_for() {
     if (!scanner || !scanner->active()) return -1;
-    const double wake = scanner->waiting_words() ? wait_began + most_words : scanner->wake();
+    const double wake = scanner->waiting_words() ? wait_began + scan::most_words : scanner->wake();
     if (wake == scan::never) return -1;
     const double ms = std::ceil((wake - seconds()) * 1000.0);
     return ms < 0 ? 0 : static_cast<int>(ms);
@@ -526,7 +523,7 @@ std::vector<double> lateness;  // scan_timing.h's
 // Time passed: the step that is due, and the words that were being said.
 void scan_time() {
     if (!scanner || !scanner->active()) return;
-    if (scanner->waiting_words() && (!listen::speaking() || seconds() - wait_began > most_words))
+    if (scanner->waiting_words() && (!listen::speaking() || seconds() - wait_began > scan::most_words))
         apply(scanner->words_said(seconds()));
     const double due = scanner->wake();
     if (seconds() + 0.001 < due) return;

@@ -12,7 +12,9 @@
 // Space and Enter are the first switch, Tab the second, a click in the window the first: they never
 // reach the game while scanning is on; a key held down presses once. The scanner's next step is the
 // timeout of the message wait: no timer, no thread, nothing woken between steps; none while nothing is
-// lit. The game's voice says each choice as it lights, cutting off what it says.
+// lit. The game's voice says each choice as it lights, cutting off what it says; so the first choice
+// lights once the voice has said the screen's words: the wait looks every `words_look` ms whether it
+// has (SAPI's WaitUntilDone, with no time), for scan::most_words at most.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -32,6 +34,8 @@ constexpr int band_height = 120, key_width = 240, key_height = 88, key_gap = 16,
 HWND window = nullptr;
 std::unique_ptr<bgi::scan::Scanner> scanner;
 int started = -1;     // the choices_number the scanner started with
+double began = 0;     // when it started
+constexpr DWORD words_look = 50;
 bool shown = false;   // the band is part of the window (from scanning's start, or a pad's first press)
 HFONT font = nullptr;
 
@@ -147,8 +151,10 @@ DWORD before_wait() {
         started = -1;
     } else if (choices_number() != started) {
         started = choices_number();
-        apply(scanner->start(choices(), now(), false));
+        began = now();
+        apply(scanner->start(choices(), now(), listen::speaking()));
     }
+    if (scanner->waiting_words()) return std::min(pads, words_look);
     if (scanner->wake() == bgi::scan::never) return pads;
     const double ms = (scanner->wake() - now()) * 1000;
     return std::min(pads, ms <= 1 ? DWORD{1} : static_cast<DWORD>(std::min(ms + 0.5, 3600e3)));
@@ -156,7 +162,10 @@ DWORD before_wait() {
 
 void woke() {
     gamepad::poll();
-    if (scanner) apply(scanner->tick(now()));
+    if (!scanner) return;
+    if (scanner->waiting_words() && (!listen::speaking() || now() - began > bgi::scan::most_words))
+        apply(scanner->words_said(now()));
+    apply(scanner->tick(now()));
 }
 
 void paint(HDC dc) {

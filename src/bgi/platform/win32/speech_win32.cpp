@@ -202,6 +202,9 @@ private:
         if (voice_) check(voice_->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr));
     }
 
+    // Everything queued has been said (a wait of no time: S_FALSE while the voice still speaks).
+    bool said_all() override { return !voice_ || voice_->WaitUntilDone(0) == S_OK; }
+
 
     static bool fail(HRESULT h, std::string& why) {
         why = code(h);
