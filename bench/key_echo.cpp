@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     }
     // The switch's presses all count (no debounce); the scan's steps at their shortest.
     if (way == by_switch || way == scan_steps) bgi::scan_from_start(way == scan_steps ? 0.5 : 5, 0);
-    if (way == scan_steps && SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return 1;
+    if (way != keys && SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return 1;
     initwindow(latime_fereastra, inaltime_fereastra, titlu_fereastra, 0, 0, false, true);
     if (graphresult() != grOk) return 1;
     if (full_screen && !go_full_screen()) {
@@ -154,13 +154,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (way == scan_steps) return time_steps(count);
-    if (way == by_pad) {
-        // The pad's first press shows the strip and lights its first choice; it takes nothing.
-        queue_pad(0);
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.text[0] = '1';
-        SDL_PushEvent(&e);
+    if (way == by_switch || way == by_pad) {
+        // A wait before the timing starts the scan, and a 1 typed once it sleeps ends it (a key already
+        // queued would end the wait before its scan started); a pad's first press before it shows the
+        // strip. Without a scan started, a press that came before the first timed wait had begun would
+        // find no choice to take, and the timing would wait for its key for ever (a busy machine is slow
+        // to reach that wait).
+        if (way == by_pad) queue_pad(0);
+        SDL_AddTimer(300, [](Uint32, void*) -> Uint32 {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            t.text.text[0] = '1';
+            SDL_PushEvent(&t);
+            return 0;
+        }, nullptr);
         offer_and_read();
     }
     if (way == keys) {
