@@ -210,6 +210,9 @@ EOF
         for (( ; ; )); do
             next_said
             [ "$HEARD" != "$final" ] || heard_final=1
+            # A message with another after it was said a while ago, its choice perhaps no longer lit
+            # (a busy machine reads late): only the newest counts, as for a listener.
+            if read -t 0 -u "$HEAR_FD"; then continue; fi
             to_usec "$EPOCHREALTIME"
             # Too soon after the last press, the switch would not count: wait for the next time round.
             ((USEC - LAST_PRESS >= 600000)) || continue
