@@ -89,6 +89,17 @@ void queue_pad(int) {
     SDL_PushEvent(&e);
 }
 
+// A 1 typed `ms` milliseconds from now, on SDL's timer thread: it ends a wait that has begun.
+void type_one_in(Uint32 ms) {
+    SDL_AddTimer(ms, [](Uint32, void*) -> Uint32 {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        t.text.text[0] = '1';
+        SDL_PushEvent(&t);
+        return 0;
+    }, nullptr);
+}
+
 // The scan left to itself for `steps` steps: a wait whose choices nobody takes, ended by a key once
 // enough steps were seen (the scan stops after three rounds: the prompt is offered again).
 int time_steps(int steps) {
@@ -97,13 +108,7 @@ int time_steps(int steps) {
         const std::vector<double>& seen = bgi::platform::scan_lateness();
         const std::size_t before = seen.size();
         // Nine steps make three rounds of three choices: the light stops after them, then a key ends the wait.
-        SDL_AddTimer(5000, [](Uint32, void*) -> Uint32 {
-            SDL_Event t{};
-            t.type = SDL_TEXTINPUT;
-            t.text.text[0] = '1';
-            SDL_PushEvent(&t);
-            return 0;
-        }, nullptr);
+        type_one_in(5000);
         const bgi::Choice choices[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}};
         bgi::offer(choices, 3);
         citeste(50, 140, WHITE, question);
@@ -161,13 +166,7 @@ int main(int argc, char** argv) {
         // find no choice to take, and the timing would wait for its key for ever (a busy machine is slow
         // to reach that wait).
         if (way == by_pad) queue_pad(0);
-        SDL_AddTimer(300, [](Uint32, void*) -> Uint32 {
-            SDL_Event t{};
-            t.type = SDL_TEXTINPUT;
-            t.text.text[0] = '1';
-            SDL_PushEvent(&t);
-            return 0;
-        }, nullptr);
+        type_one_in(300);
         offer_and_read();
     }
     if (way == keys) {
